@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -123,6 +124,32 @@ using TextTextMap = Shared<OrderedEntries<QString>, MapTag>;
 
 // The shared empty array that records made in code hold until an array is named.
 const TextArray& EmptyTextArray();
+
+// Declared value names of an enum that crosses the wire. Specialise with
+//   static constexpr std::array<std::pair<E, std::string_view>, N> Entries{...};
+template <class E>
+struct EnumNames;
+
+// The declared name of `value`, or an empty view when the value has none.
+template <class E>
+constexpr std::string_view EnumName(E value)
+{
+    for (const auto& [entry, name] : EnumNames<E>::Entries)
+        if (entry == value)
+            return name;
+    return {};
+}
+
+// The enum's text form: its declared name, else its decimal number.
+template <class E>
+    requires std::is_enum_v<E>
+QString EnumText(E value)
+{
+    const std::string_view name = EnumName(value);
+    if (!name.empty())
+        return QString::fromLatin1(name);
+    return QString::number(static_cast<std::underlying_type_t<E>>(value));
+}
 
 template <class R, class M>
 struct MemberInfo {
@@ -301,7 +328,7 @@ template <class E>
     requires std::is_enum_v<E>
 QString ValueText(E value)
 {
-    return EnumText(value); // found by argument-dependent lookup next to the enum
+    return EnumText(value);
 }
 template <class T>
 QString ValueText(const std::optional<T>& value)
