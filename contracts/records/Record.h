@@ -13,12 +13,14 @@
 //   Qt::OffsetFromUTC (equality compares the instant, not the offset).
 // - A nested record is a Ref<T>; Ref's == compares the records by value (absent equals absent).
 // - A collection is Shared<C>: one shared, const collection object, compared and hashed by
-//   identity, never by contents. EmptyTextArray() is the one process-wide empty array.
+//   identity, never by contents. EmptyTextArray() is the one process-wide empty array. A byte
+//   array member is a ByteArray, shared and compared by identity like a collection.
 // - Copy-with (records that declare HasCopyWith): Ref<T>::With(change) copies the record,
 //   sharing nested records and collections, and applies `change` to the copy.
 //
 // Equality, the wrapping 32-bit hash and the text form are derived from the member list.
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -86,6 +88,7 @@ private:
 struct ArrayTag {};
 struct ListTag {};
 struct MapTag {};
+struct BytesTag {};
 
 template <class C, class Tag = ListTag>
 class Shared {
@@ -121,6 +124,7 @@ template <class T>
 using ListOfLists = Shared<QList<List<T>>, ListTag>;
 using TextIntMap = Shared<OrderedEntries<int>, MapTag>;
 using TextTextMap = Shared<OrderedEntries<QString>, MapTag>;
+using ByteArray = Shared<QByteArray, BytesTag>;
 
 // The shared empty array that records made in code hold until an array is named.
 const TextArray& EmptyTextArray();
@@ -341,9 +345,9 @@ QString ValueText(const Ref<T>& value)
     return value ? ToString(*value) : QString();
 }
 template <class C, class Tag>
-QString ValueText(const Shared<C, Tag>&)
+QString ValueText(const Shared<C, Tag>& value)
 {
-    return CollectionTypeName<C, Tag>();
+    return value ? CollectionTypeName<C, Tag>() : QString(); // an absent collection shows nothing
 }
 
 template <class R, class M>
@@ -370,6 +374,8 @@ QString CollectionTypeName()
         return QStringLiteral("Map<Text, Int>");
     else if constexpr (std::is_same_v<C, OrderedEntries<QString>>)
         return QStringLiteral("Map<Text, Text>");
+    else if constexpr (std::is_same_v<C, QByteArray>)
+        return QStringLiteral("Byte[]");
     else
         element = RecordNameOf<typename C::value_type>::Name();
     if constexpr (std::is_same_v<Tag, ArrayTag>)

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "records/Record.h"
+
+namespace Brenvik {
+
+// Block kinds that the document panel draws, compared exactly and case-sensitively.
+namespace DocumentBlockKind {
+inline constexpr QStringView Paragraph = u"p";
+inline constexpr QStringView Heading = u"h";
+inline constexpr QStringView Separator = u"sep";
+inline constexpr QStringView Table = u"table";
+static_assert(Paragraph.size() == 1 && Heading.size() == 1 && Separator.size() == 3 &&
+              Table.size() == 5);
+} // namespace DocumentBlockKind
+
+struct DocumentBlock;
+
+// One cell of a table block; its own blocks may hold tables again.
+struct TableCell final {
+    QString Text{};
+    List<DocumentBlock> Blocks{};
+    int ColumnSpan = 1;
+    int RowSpan = 1;
+    bool IsHeader = false;
+
+    BRENVIK_RECORD(TableCell, Text, Blocks, ColumnSpan, RowSpan, IsHeader)
+};
+
+struct DocumentBlock final {
+    // Kind of a block made in code without naming it.
+    static constexpr QStringView DefaultType = DocumentBlockKind::Paragraph;
+
+    QString Type = DefaultType.toString();
+    QString Text{};
+    std::optional<int> Level{};
+    bool IsBold = false;
+    std::optional<int> ColumnCount{};
+    // Rows top to bottom, each its cells left to right; absent unless named.
+    ListOfLists<TableCell> Rows{};
+
+    BRENVIK_RECORD(DocumentBlock, Type, Text, Level, IsBold, ColumnCount, Rows)
+};
+
+} // namespace Brenvik

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "records/Record.h"
+
+namespace Brenvik {
+
+// Reply of the sealed redemption request. The sealed payload and the code are never shown.
+struct SealedRedeemReply final {
+    QString Nonce{};
+    QString Ciphertext{};
+    QString Error{};
+    QString Code{};
+    std::optional<DateTimeOffset> ExpiresAt{};
+
+    static constexpr bool IsSecretMember(std::string_view name) {
+        return name == "Ciphertext" || name == "Code";
+    }
+
+    BRENVIK_RECORD(SealedRedeemReply, Nonce, Ciphertext, Error, Code, ExpiresAt)
+};
+
+} // namespace Brenvik
