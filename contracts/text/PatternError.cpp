@@ -1,0 +1,9 @@
+#include "text/PatternError.h"
+
+namespace Brenvik {
+
+PatternError::PatternError(Reason reason, const QString& detail)
+    : std::runtime_error(detail.toStdString())
+    , reason_(reason) {}
+
+} // namespace Brenvik

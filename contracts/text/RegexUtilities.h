@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <chrono>
+#include <optional>
+
+namespace Brenvik {
+
+// What every text pattern shares: the process-wide match time-out and the pattern-text pieces of
+// the classes that the pattern texts spell out instead of engine shorthands (whose meaning
+// differs between engines and modes).
+class RegexUtilities final {
+public:
+    RegexUtilities() = delete;
+
+    // Environment variable holding the match time-out in whole milliseconds. Read once, at the
+    // first use of any pattern. Absent or not a number: no time-out, and no clock is ever read.
+    // A number outside 1..MaxTimeout makes every pattern unusable: building one raises
+    // PatternError (InvalidTimeout).
+    static constexpr QStringView TimeoutSetting = u"BRENVIK_MATCH_TIMEOUT_MS";
+    static constexpr std::chrono::milliseconds MaxTimeout{2'147'483'646};
+
+    // The time-out of every match operation; empty when there is none.
+    static std::optional<std::chrono::milliseconds> DefaultTimeout();
+    static bool HasTimeout() { return DefaultTimeout().has_value(); }
+    // False when the setting is a number outside the accepted range.
+    static bool TimeoutSettingValid();
+
+    // Class members (for use inside [...]): the 25 Unicode white-space characters, the Hangul
+    // syllables U+AC00..U+D7A3.
+    static constexpr QStringView WhitespaceMembers =
+        u"\\t-\\r\\x{20}\\x{85}\\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}"
+        u"\\x{205F}\\x{3000}";
+    static constexpr QStringView HangulSyllableMembers = u"\\x{AC00}-\\x{D7A3}";
+    // Whole items.
+    static constexpr QStringView HangulSyllable = u"[\\x{AC00}-\\x{D7A3}]";
+    // A Unicode decimal digit (general category Nd), tested per UTF-16 code unit.
+    static constexpr QStringView DecimalDigit = u"\\p{Nd}";
+    // End of text: the end of the input, or a line feed that is its last character.
+    static constexpr QStringView EndOfText = u"(?=\\n?\\z)";
+
+    // The pattern text that matches `text` literally (ASCII punctuation escaped).
+    static QString Literal(QStringView text);
+};
+
+} // namespace Brenvik
