@@ -1,11 +1,29 @@
 #include "security/ConnectionPolicy.h"
 
+#include "records/ConnectionProfile.h"
+#include "security/AlnumTokenPattern.h"
+#include "security/EnvelopeCrypto.h"
+#include "text/PatternError.h"
+
 #include <QHostAddress>
 #include <algorithm>
 
 namespace Brenvik {
 
 namespace {
+
+bool IsBlank(const QString& text) {
+    return QStringView(text).trimmed().isEmpty();
+}
+
+// A route id that cannot be tested (an unusable pattern setting) is refused, not let through.
+bool IsWellFormedRouteId(const QString& routeId) {
+    try {
+        return AlnumTokenPattern::Instance().IsMatch(routeId);
+    } catch (const PatternError&) {
+        return false;
+    }
+}
 
 bool IsLocalIpv4(quint32 address) {
     const quint32 b0 = address >> 24;
@@ -61,6 +79,24 @@ QString WithoutUserInfo(const QString& text) {
 }
 
 } // namespace
+
+QString ConnectionPolicy::ValidateProfile(const ConnectionProfile& profile) {
+    if (IsBlank(profile.AccessToken))
+        return MissingTokenMessage.toString();
+    if (!profile.Key.isNull() && !EnvelopeCrypto::ParseChannelKey(profile.Key))
+        return BadChannelKeyMessage.toString();
+    const bool hasBaseUrl = !IsBlank(profile.BaseUrl);
+    const bool hasRelayUrl = !IsBlank(profile.RelayUrl);
+    if (!hasBaseUrl && !hasRelayUrl)
+        return NoAddressMessage.toString();
+    if (hasBaseUrl && !IsAllowedBaseUrl(profile.BaseUrl))
+        return RefusedBaseUrlPrefix + HostOf(profile.BaseUrl) + RefusedBaseUrlSuffix;
+    if (hasRelayUrl && !IsAllowedRelayUrl(profile.RelayUrl))
+        return RefusedRelayUrlPrefix + HostOf(profile.RelayUrl) + RefusedRelayUrlSuffix;
+    if (hasRelayUrl && !IsBlank(profile.RouteId) && !IsWellFormedRouteId(profile.RouteId))
+        return BadRouteIdMessage.toString();
+    return {};
+}
 
 bool ConnectionPolicy::IsAllowedBaseUrl(const QString& address) {
     QUrl url;

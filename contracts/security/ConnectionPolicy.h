@@ -9,7 +9,6 @@
 namespace Brenvik {
 
 struct ConnectionProfile;
-class AlnumTokenPattern;
 
 // Which connection profiles and which server and relay addresses the app accepts: its own
 // service over https (one fixed host or any subdomain of three suffixes), plain http only to a
@@ -62,8 +61,6 @@ public:
     // Strictly parses the trimmed text as an absolute address with a host and without user
     // information; `address` is reset first and set only on success.
     static bool TryParseServerUri(const QString& text, QUrl& address);
-
-    static const AlnumTokenPattern& RouteIdPattern();
 };
 
 } // namespace Brenvik

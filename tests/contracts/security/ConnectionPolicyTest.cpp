@@ -1,15 +1,115 @@
 #include "security/ConnectionPolicy.h"
 
+#include "records/ConnectionProfile.h"
+#include "security/Base64Url.h"
+
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace Brenvik {
 
+namespace {
+
+const QString ValidKey = Base64Url::Base64UrlEncode(QByteArray(32, 'k'));
+const QString GoodBase = u"https://home.brvk.link"_s;
+const QString GoodRelay = u"https://relay.brenvik.cloud"_s;
+
+QString RefusedBase(const QString& host) {
+    return ConnectionPolicy::RefusedBaseUrlPrefix + host + ConnectionPolicy::RefusedBaseUrlSuffix;
+}
+
+QString RefusedRelay(const QString& host) {
+    return ConnectionPolicy::RefusedRelayUrlPrefix + host + ConnectionPolicy::RefusedRelayUrlSuffix;
+}
+
+} // namespace
+
 class ConnectionPolicyTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void validateProfile_data() {
+        QTest::addColumn<QString>("baseUrl");
+        QTest::addColumn<QString>("accessToken");
+        QTest::addColumn<QString>("relayUrl");
+        QTest::addColumn<QString>("routeId");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("message");
+        const QString missingToken = ConnectionPolicy::MissingTokenMessage.toString();
+        const QString badKey = ConnectionPolicy::BadChannelKeyMessage.toString();
+        const QString badRoute = ConnectionPolicy::BadRouteIdMessage.toString();
+        const QString id8 = u"Ab3dEf7h"_s;
+        QTest::newRow("acceptable")
+            << GoodBase << u"t"_s << GoodRelay << id8 << ValidKey << QString();
+        QTest::newRow("blank token wins over every other fault")
+            << u"http://example.com"_s << u" \t "_s << u"http://relay"_s << u"x"_s << u""_s
+            << missingToken;
+        QTest::newRow("no token") << GoodBase << QString() << QString() << QString() << QString()
+                                  << missingToken;
+        QTest::newRow("present but empty key")
+            << GoodBase << u"t"_s << QString() << QString() << u""_s << badKey;
+        QTest::newRow("31-byte key") << GoodBase << u"t"_s << QString() << QString()
+                                     << Base64Url::Base64UrlEncode(QByteArray(31, 'k')) << badKey;
+        QTest::newRow("no key") << GoodBase << u"t"_s << QString() << QString() << QString()
+                                << QString();
+        QTest::newRow("no address") << QString() << u"t"_s << u"  "_s << id8 << QString()
+                                    << ConnectionPolicy::NoAddressMessage.toString();
+        QTest::newRow("refused base address")
+            << u"http://example.com:8080/x"_s << u"t"_s << QString() << QString() << QString()
+            << RefusedBase(u"example.com:8080"_s);
+        QTest::newRow("base address that does not parse")
+            << u"nonsense here"_s << u"t"_s << QString() << QString() << QString()
+            << RefusedBase(u"nonsense here"_s);
+        QTest::newRow("credentials never shown")
+            << u"https://me:secret@a.brvk.link/"_s << u"t"_s << QString() << QString() << QString()
+            << RefusedBase(u"a.brvk.link"_s);
+        QTest::newRow("base refused before relay")
+            << u"https://example.com"_s << u"t"_s << u"http://x"_s << QString() << QString()
+            << RefusedBase(u"example.com"_s);
+        QTest::newRow("refused relay address")
+            << GoodBase << u"t"_s << u"https://x.brvk.link/r"_s << id8 << QString()
+            << RefusedRelay(u"x.brvk.link"_s);
+        QTest::newRow("relay only, no route id")
+            << QString() << u"t"_s << GoodRelay << u" "_s << QString() << QString();
+        QTest::newRow("route id ignored without relay")
+            << GoodBase << u"t"_s << QString() << u"not valid!"_s << QString() << QString();
+        const auto routeRow = [&](const char* name, const QString& routeId, bool passes) {
+            QTest::newRow(name) << QString() << u"t"_s << GoodRelay << routeId << QString()
+                                << (passes ? QString() : badRoute);
+        };
+        routeRow("route id of 7", u"abcdefg"_s, false);
+        routeRow("route id of 8", id8, true);
+        routeRow("route id of 64", QString(64, u'Z'), true);
+        routeRow("route id of 65", QString(65, u'9'), false);
+        routeRow("route id and final line feed", id8 + u'\n', true);
+        routeRow("route id and two line feeds", id8 + u"\n\n"_s, false);
+        routeRow("route id and carriage return", id8 + u"\r\n"_s, false);
+        routeRow("route id and space", id8 + u' ', false);
+        routeRow("route id after line feed", u'\n' + id8, false);
+        routeRow("route id with url characters", u"abc-def_gh"_s, false);
+        routeRow("route id of Hangul", u"가나다라마바사아"_s, false);
+        routeRow("route id of full-width digits",
+                 u"\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17\uFF18"_s, false);
+        routeRow("route id with a letter above z", u"abcdefg{"_s, false);
+    }
+    void validateProfile() {
+        QFETCH(QString, baseUrl);
+        QFETCH(QString, accessToken);
+        QFETCH(QString, relayUrl);
+        QFETCH(QString, routeId);
+        QFETCH(QString, key);
+        QFETCH(QString, message);
+        const ConnectionProfile profile{.BaseUrl = baseUrl,
+                                        .AccessToken = accessToken,
+                                        .RelayUrl = relayUrl,
+                                        .RouteId = routeId,
+                                        .Key = key};
+        const QString result = ConnectionPolicy::ValidateProfile(profile);
+        QCOMPARE(result, message);
+        QCOMPARE(result.isNull(), message.isNull());
+    }
+
     void baseUrl_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("allowed");

@@ -1,0 +1,10 @@
+#include "security/AlnumTokenPattern.h"
+
+namespace Brenvik {
+
+const Pattern& AlnumTokenPattern::Instance() {
+    static const Pattern instance(Text.toString());
+    return instance;
+}
+
+} // namespace Brenvik
