@@ -1,0 +1,106 @@
+#include "support/HttpClient.h"
+
+#include <QCoroNetworkReply>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace Brenvik {
+
+namespace {
+
+constexpr auto CancelledMessage = "The request was cancelled"_L1;
+constexpr auto InvalidAddressMessage = "The request address is not an absolute URL"_L1;
+constexpr auto AbandonedMessage = "The request was abandoned before it completed"_L1;
+
+struct DeleteLater {
+    void operator()(QObject* object) const {
+        if (object)
+            object->deleteLater();
+    }
+};
+
+HttpResponse Failure(HttpResponse::Outcome outcome, QString message) {
+    return HttpResponse{.Result = outcome, .Error = std::move(message)};
+}
+
+// Errors below the HTTP layer: connection, proxy and protocol failures, including a reply cut
+// off mid-body. The other codes only restate the status line of a reply that did arrive.
+bool IsTransportError(QNetworkReply::NetworkError error) {
+    return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
+           (error >= QNetworkReply::ProtocolUnknownError &&
+            error < QNetworkReply::InternalServerError);
+}
+
+QString TimeoutMessage(std::chrono::milliseconds timeout) {
+    return u"The request did not complete within %1 ms"_s.arg(timeout.count());
+}
+
+HttpResponse ResponseOf(QNetworkReply& reply) {
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (IsTransportError(reply.error()) || !status.isValid())
+        return Failure(HttpResponse::Outcome::TransportFailed, reply.errorString());
+    return HttpResponse{
+        .Result = HttpResponse::Outcome::Received,
+        .Status = status.toInt(),
+        .Body = reply.readAll(),
+        .ContentType = reply.rawHeader("Content-Type"),
+        .Headers = reply.rawHeaderPairs(),
+        .Error = {},
+    };
+}
+
+} // namespace
+
+HttpClient::HttpClient(std::chrono::milliseconds timeout, QObject* parent)
+    : QObject(parent)
+    , timeout_(timeout) {
+    manager_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+QCoro::Task<HttpResponse> HttpClient::GetAsync(QUrl url, std::stop_token cancellation) {
+    return SendAsync("GET", QNetworkRequest(url), {}, std::move(cancellation));
+}
+
+QCoro::Task<HttpResponse> HttpClient::SendAsync(QByteArray method, QNetworkRequest request,
+                                                QByteArray body, std::stop_token cancellation) {
+    if (cancellation.stop_requested())
+        co_return Failure(HttpResponse::Outcome::Cancelled, CancelledMessage);
+    if (!request.url().isValid() || request.url().isRelative())
+        co_return Failure(HttpResponse::Outcome::TransportFailed, InvalidAddressMessage);
+
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    const std::chrono::milliseconds timeout = timeout_;
+    std::unique_ptr<QNetworkReply, DeleteLater> owned(
+        manager_.sendCustomRequest(request, method, body));
+    QPointer<QNetworkReply> reply = owned.get();
+
+    // Aborting is queued rather than done inside the timer or the stop callback, so the
+    // coroutine never resumes, and tears down its locals, from within one of them.
+    bool timedOut = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply, [&timedOut, reply] {
+        timedOut = true;
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    });
+    deadline.start(timeout);
+    const std::stop_callback onCancel(cancellation, [reply] {
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    });
+
+    co_await reply.data();
+
+    if (cancellation.stop_requested())
+        co_return Failure(HttpResponse::Outcome::Cancelled, CancelledMessage);
+    if (!reply)
+        co_return Failure(HttpResponse::Outcome::TransportFailed, AbandonedMessage);
+    if (timedOut)
+        co_return Failure(HttpResponse::Outcome::TimedOut, TimeoutMessage(timeout));
+    co_return ResponseOf(*reply);
+}
+
+} // namespace Brenvik

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <stop_token>
+
+namespace Brenvik {
+
+// How one HTTP exchange ended. A reply with any status is Received; the other outcomes carry
+// no reply.
+struct HttpResponse {
+    enum class Outcome { Received, TransportFailed, TimedOut, Cancelled };
+
+    Outcome Result = Outcome::TransportFailed;
+    int Status = 0;
+    QByteArray Body = {};
+    QByteArray ContentType = {}; // the full header value; empty when the reply names none
+    QList<QNetworkReply::RawHeaderPair> Headers = {};
+    QString Error = {}; // why there is no reply; null for Received
+
+    bool IsSuccessStatus() const { return Result == Outcome::Received && Status / 100 == 2; }
+};
+
+// The HTTP client of one service: one access manager that never follows redirects, and a
+// deadline on the whole exchange (the access manager's transfer time-out only measures
+// inactivity, so a server that trickles bytes would never trip it).
+class HttpClient final : public QObject {
+    Q_OBJECT
+public:
+    explicit HttpClient(std::chrono::milliseconds timeout, QObject* parent = nullptr);
+
+    std::chrono::milliseconds Timeout() const { return timeout_; }
+
+    // Sends the request and resolves when the reply is complete, the deadline has passed or
+    // `cancellation` was requested; runs on the client's thread and never blocks it.
+    QCoro::Task<HttpResponse> SendAsync(QByteArray method, QNetworkRequest request,
+                                        QByteArray body = {}, std::stop_token cancellation = {});
+    QCoro::Task<HttpResponse> GetAsync(QUrl url, std::stop_token cancellation = {});
+
+private:
+    QNetworkAccessManager manager_;
+    std::chrono::milliseconds timeout_;
+};
+
+} // namespace Brenvik
