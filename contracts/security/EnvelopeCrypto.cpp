@@ -46,6 +46,13 @@ CipherContext NewContext() {
     return {EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free};
 }
 
+// Fetched once: an implicit fetch on every initialisation costs a noticeable share of a seal.
+// Never released, so that it outlives the library's own clean-up at exit.
+const EVP_CIPHER* Aes256Gcm() {
+    static const EVP_CIPHER* const cipher = EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr);
+    return cipher;
+}
+
 // Writes the ciphertext of `plaintext` to `out` and the tag to `tag`. The key must be 32 bytes
 // and the nonce 12: both are checked by the callers.
 bool EncryptInto(QByteArrayView key, const unsigned char* nonce, QByteArrayView plaintext,
@@ -53,7 +60,7 @@ bool EncryptInto(QByteArrayView key, const unsigned char* nonce, QByteArrayView 
     const CipherContext context = NewContext();
     int finalLength = 0;
     return context &&
-           EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, Bytes(key), nonce) == 1 &&
+           EVP_EncryptInit_ex(context.get(), Aes256Gcm(), nullptr, Bytes(key), nonce) == 1 &&
            Feed(EVP_EncryptUpdate, context.get(), nullptr, associatedData) &&
            Feed(EVP_EncryptUpdate, context.get(), out, plaintext) &&
            EVP_EncryptFinal_ex(context.get(), out + plaintext.size(), &finalLength) == 1 &&
@@ -72,8 +79,8 @@ bool DecryptInto(QByteArrayView key, QByteArrayView sealed, QByteArrayView assoc
     const CipherContext context = NewContext();
     int finalLength = 0;
     return context &&
-           EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, Bytes(key),
-                              Bytes(sealed)) == 1 &&
+           EVP_DecryptInit_ex(context.get(), Aes256Gcm(), nullptr, Bytes(key), Bytes(sealed)) ==
+               1 &&
            Feed(EVP_DecryptUpdate, context.get(), nullptr, associatedData) &&
            Feed(EVP_DecryptUpdate, context.get(), out, ciphertext) &&
            EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, int(tag.size()), tag.data()) ==
