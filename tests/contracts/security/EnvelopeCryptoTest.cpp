@@ -144,7 +144,8 @@ private slots:
             EnvelopeCrypto::SealBytes(TestKey(), plaintext, ad);
         QVERIFY(sealed.has_value());
         QCOMPARE(sealed->size(), size + 28);
-        QVERIFY(!sealed->contains(plaintext.left(16)));
+        if (size >= 16)
+            QVERIFY(!sealed->contains(plaintext.first(16)));
         QCOMPARE(EnvelopeCrypto::OpenBytes(TestKey(), *sealed, ad), plaintext);
     }
 
