@@ -1,0 +1,380 @@
+#include "json/JsonReadEngine.h"
+
+#include <QStringList>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace Brenvik::json_detail {
+
+namespace {
+
+constexpr std::size_t InitialParserCapacity = 64 * 1024;
+// A parser that grew beyond this for one large document is dropped afterwards, so a thread does
+// not keep the memory of its largest document for ever.
+constexpr std::size_t RetainedParserCapacity = 8 * 1024 * 1024;
+
+simdjson::dom::parser& ThreadParser() {
+    thread_local simdjson::dom::parser parser;
+    thread_local bool allocated = false;
+    if (!allocated || parser.capacity() > RetainedParserCapacity) {
+        parser = simdjson::dom::parser();
+        allocated = parser.allocate(InitialParserCapacity,
+                                    std::size_t(DefaultJsonOptions.MaxDepth)) == simdjson::SUCCESS;
+    }
+    return parser;
+}
+
+QString Latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+// An optional sign and digits, nothing else (the form a number takes inside a JSON string).
+bool ParseIntegerText(std::string_view text, std::int64_t& out) {
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty() || text.front() == '+' || (text.front() == '-' && text.size() == 1))
+        return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// The JSON number grammar with an optional leading '+', as a finite double.
+bool ParseNumberText(std::string_view text, double& out) {
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i > start;
+    };
+    if (i < text.size() && text[i] == '-')
+        ++i;
+    if (!digits())
+        return false;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (!digits())
+            return false;
+    }
+    if (i != text.size())
+        return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+int Base64Value(char c) {
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
+
+// Standard alphabet, padded to a multiple of four, no white space.
+bool DecodeBase64(std::string_view text, QByteArray& out) {
+    if (text.size() % 4 != 0)
+        return false;
+    std::size_t padding = 0;
+    if (!text.empty() && text.back() == '=')
+        padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
+    out = QByteArray(qsizetype(text.size() / 4 * 3 - padding), Qt::Uninitialized);
+    char* target = out.data();
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        const bool last = i + 4 == text.size();
+        std::uint32_t quad = 0;
+        for (std::size_t j = 0; j < 4; ++j) {
+            const char c = text[i + j];
+            int bits = Base64Value(c);
+            if (bits < 0) {
+                if (!(c == '=' && last && j >= 4 - padding))
+                    return false;
+                bits = 0;
+            }
+            quad = (quad << 6) | std::uint32_t(bits);
+        }
+        const std::size_t bytes = last ? 3 - padding : 3;
+        for (std::size_t j = 0; j < bytes; ++j)
+            target[written++] = char((quad >> (16 - 8 * j)) & 0xFF);
+    }
+    return true;
+}
+
+bool TwoDigits(std::string_view text, std::size_t at, int& out) {
+    if (at + 2 > text.size() || text[at] < '0' || text[at] > '9' || text[at + 1] < '0' ||
+        text[at + 1] > '9')
+        return false;
+    out = (text[at] - '0') * 10 + (text[at + 1] - '0');
+    return true;
+}
+
+// ISO 8601 extended forms: yyyy-MM-dd, then optionally THH:mm, :ss and a fraction of 1 to 16
+// digits, then optionally Z, +HH:mm, -HH:mm, +HH or -HH. Without an offset the time is local time.
+bool ParseDateTime(std::string_view text, DateTimeOffset& out) {
+    int year = 0;
+    int century = 0;
+    int month = 0;
+    int day = 0;
+    if (!TwoDigits(text, 0, century) || !TwoDigits(text, 2, year) || text.size() < 10 ||
+        text[4] != '-' || !TwoDigits(text, 5, month) || text[7] != '-' || !TwoDigits(text, 8, day))
+        return false;
+    year += century * 100;
+    const QDate date(year, month, day);
+    if (year < 1 || !date.isValid())
+        return false;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+    std::size_t i = 10;
+    if (i < text.size()) {
+        if (text[i] != 'T' || !TwoDigits(text, i + 1, hour) || i + 3 >= text.size() ||
+            text[i + 3] != ':' || !TwoDigits(text, i + 4, minute))
+            return false;
+        i += 6;
+        if (i < text.size() && text[i] == ':') {
+            if (!TwoDigits(text, i + 1, second))
+                return false;
+            i += 3;
+            if (i < text.size() && text[i] == '.') {
+                const std::size_t start = ++i;
+                int scale = 100;
+                while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+                    millisecond += (text[i] - '0') * scale;
+                    scale /= 10;
+                    ++i;
+                }
+                if (i == start || i - start > 16)
+                    return false;
+            }
+        }
+    }
+    const QTime time(hour, minute, second, millisecond);
+    if (!time.isValid())
+        return false;
+    if (i == text.size()) {
+        const QDateTime local(date, time, Qt::LocalTime);
+        if (!local.isValid())
+            return false;
+        out = local.toOffsetFromUtc(local.offsetFromUtc());
+        return true;
+    }
+    int offset = 0;
+    if (text[i] == 'Z') {
+        if (i + 1 != text.size())
+            return false;
+    } else if (text[i] == '+' || text[i] == '-') {
+        int offsetHours = 0;
+        int offsetMinutes = 0;
+        if (!TwoDigits(text, i + 1, offsetHours))
+            return false;
+        if (i + 3 != text.size()) {
+            if (i + 6 != text.size() || text[i + 3] != ':' ||
+                !TwoDigits(text, i + 4, offsetMinutes))
+                return false;
+        }
+        if (offsetMinutes > 59 || offsetHours * 60 + offsetMinutes > 14 * 60)
+            return false;
+        offset = (offsetHours * 3600 + offsetMinutes * 60) * (text[i] == '-' ? -1 : 1);
+    } else
+        return false;
+    out = QDateTime(date, time, Qt::OffsetFromUTC, offset);
+    const QDate utcDate = out.toUTC().date();
+    return out.isValid() && utcDate.year() >= 1 && utcDate.year() <= 9999;
+}
+
+} // namespace
+
+const char* KindName(element value) {
+    switch (value.type()) {
+    case element_type::ARRAY:
+        return "an array";
+    case element_type::OBJECT:
+        return "an object";
+    case element_type::INT64:
+    case element_type::UINT64:
+        return "an integer";
+    case element_type::DOUBLE:
+        return "a number with a fraction or exponent";
+    case element_type::STRING:
+        return "a string";
+    case element_type::BOOL:
+        return "a boolean";
+    case element_type::NULL_VALUE:
+        return "null";
+    }
+    return "a value";
+}
+
+bool ReadState::FailKind(const char* expected, element value) {
+    return Fail(u"expected " + QLatin1StringView(expected) + u", got " +
+                QLatin1StringView(KindName(value)));
+}
+
+bool ReadState::AtMember(std::string_view name) {
+    reversedPath_.push_back('.' + std::string(name));
+    return false;
+}
+
+bool ReadState::AtIndex(std::size_t index) {
+    reversedPath_.push_back('[' + std::to_string(index) + ']');
+    return false;
+}
+
+QString ReadState::Message() const {
+    if (reversedPath_.empty())
+        return message_;
+    std::string path = "$";
+    for (auto segment = reversedPath_.rbegin(); segment != reversedPath_.rend(); ++segment)
+        path += *segment;
+    return message_ + u" at " + QString::fromUtf8(path.data(), qsizetype(path.size()));
+}
+
+bool KeyMatches(std::string_view key, std::string_view name) {
+    return EqualIgnoringCase(key, name);
+}
+
+int FindMember(const JsonTypeInfo& info, std::string_view key, std::size_t expected) {
+    const std::size_t count = info.Members.size();
+    if (expected < count && EqualIgnoringCase(key, info.Members[expected].JsonName))
+        return int(expected);
+    for (std::size_t i = 0; i < count; ++i)
+        if (EqualIgnoringCase(key, info.Members[i].JsonName))
+            return int(i);
+    return -1;
+}
+
+QString MissingMembersMessage(const JsonTypeInfo& info, std::uint64_t missing) {
+    QStringList names;
+    for (std::size_t i = 0; i < info.Members.size(); ++i)
+        if (missing & (std::uint64_t{1} << i))
+            names.append(u'\'' + Latin1(info.Members[i].JsonName) + u'\'');
+    return info.Name +
+           (names.size() == 1 ? u" is missing the required member "
+                              : u" is missing the required members ") +
+           names.join(u", ");
+}
+
+bool ReadBool(element value, bool& out, ReadState& state) {
+    if (value.get_bool().get(out) != simdjson::SUCCESS)
+        return state.FailKind("true or false", value);
+    return true;
+}
+
+bool ReadText(element value, QString& out, ReadState& state) {
+    if (value.is_null()) {
+        out = QString();
+        return true;
+    }
+    std::string_view text;
+    if (value.get_string().get(text) != simdjson::SUCCESS)
+        return state.FailKind("a string", value);
+    out =
+        text.empty() ? QStringLiteral("") : QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return true;
+}
+
+bool ReadInt64(element value, std::int64_t min, std::int64_t max, std::int64_t& out,
+               ReadState& state) {
+    switch (value.type()) {
+    case element_type::INT64:
+        out = value.get_int64().value_unsafe();
+        break;
+    case element_type::UINT64:
+        return state.Fail(QStringLiteral("the number is out of range"));
+    case element_type::STRING:
+        if (DefaultJsonOptions.NumbersFromStrings &&
+            ParseIntegerText(value.get_string().value_unsafe(), out))
+            break;
+        return state.Fail(QStringLiteral("expected an integer, got a string that holds none"));
+    default:
+        return state.FailKind("an integer", value);
+    }
+    if (out < min || out > max)
+        return state.Fail(QStringLiteral("the number is out of range"));
+    return true;
+}
+
+bool ReadEnumNumber(element value, std::int32_t& out, ReadState& state) {
+    std::int64_t number = 0;
+    if (value.is_string() && !ParseIntegerText(value.get_string().value_unsafe(), number))
+        return state.Fail(
+            QStringLiteral("expected a member name or a number, got an unknown name"));
+    if (!ReadInt64(value, std::numeric_limits<std::int32_t>::min(),
+                   std::numeric_limits<std::int32_t>::max(), number, state))
+        return false;
+    out = std::int32_t(number);
+    return true;
+}
+
+bool ReadDouble(element value, double& out, ReadState& state) {
+    switch (value.type()) {
+    case element_type::INT64:
+    case element_type::UINT64:
+    case element_type::DOUBLE:
+        out = value.get_double().value_unsafe();
+        return true;
+    case element_type::STRING:
+        if (DefaultJsonOptions.NumbersFromStrings &&
+            ParseNumberText(value.get_string().value_unsafe(), out))
+            return true;
+        return state.Fail(QStringLiteral("expected a number, got a string that holds none"));
+    default:
+        return state.FailKind("a number", value);
+    }
+}
+
+bool ReadDateTime(element value, DateTimeOffset& out, ReadState& state) {
+    std::string_view text;
+    if (value.get_string().get(text) != simdjson::SUCCESS)
+        return state.FailKind("a date-time string", value);
+    if (!ParseDateTime(text, out))
+        return state.Fail(QStringLiteral("expected an ISO 8601 date-time, got another string"));
+    return true;
+}
+
+bool ReadBase64(element value, ByteArray& out, ReadState& state) {
+    if (value.is_null()) {
+        out = nullptr;
+        return true;
+    }
+    std::string_view text;
+    if (value.get_string().get(text) != simdjson::SUCCESS)
+        return state.FailKind("a base64 string", value);
+    QByteArray bytes("", 0);
+    if (!text.empty() && !DecodeBase64(text, bytes))
+        return state.Fail(QStringLiteral("the string is not valid base64"));
+    out = ByteArray(std::move(bytes));
+    return true;
+}
+
+bool ParseDocument(QByteArrayView utf8, element& root, QString& error) {
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (utf8.startsWith(QByteArrayView(ByteOrderMark.data(), qsizetype(ByteOrderMark.size()))))
+        utf8 = utf8.sliced(qsizetype(ByteOrderMark.size()));
+    simdjson::dom::parser& parser = ThreadParser();
+    const char* data = utf8.isEmpty() ? "" : utf8.data();
+    const simdjson::error_code code = parser.parse(data, std::size_t(utf8.size())).get(root);
+    if (code == simdjson::SUCCESS)
+        return true;
+    error = u"not valid JSON: " + QString::fromLatin1(simdjson::error_message(code));
+    return false;
+}
+
+} // namespace Brenvik::json_detail

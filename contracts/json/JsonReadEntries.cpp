@@ -1,0 +1,45 @@
+// The read entry of every registered type, reached through ContractsJsonContext::Read.
+
+#include "json/ContractsJsonContext.h"
+#include "json/JsonContracts.h"
+#include "json/JsonReadEngine.h"
+#include <array>
+#include <exception>
+
+namespace Brenvik::json_detail {
+
+namespace {
+
+using ReadEntry = bool (*)(QByteArrayView, void*, QString&);
+
+template <class T> bool ReadEntryOf(QByteArrayView utf8, void* out, QString& error) {
+    using Storage = std::conditional_t<JsonRecord<T>, Ref<T>, T>;
+    try {
+        JsonResult<Storage> result = ReadDocument<Storage>(utf8);
+        if (!result.Ok()) {
+            error = result.Error();
+            return false;
+        }
+        *static_cast<Storage*>(out) = result.TakeValue();
+        return true;
+    } catch (const std::exception& failure) {
+        error = u"the JSON could not be read: " + QString::fromLocal8Bit(failure.what());
+    } catch (...) {
+        error = QStringLiteral("the JSON could not be read");
+    }
+    return false;
+}
+
+template <std::size_t... I> constexpr auto MakeReadTable(std::index_sequence<I...>) {
+    return std::array<ReadEntry, sizeof...(I)>{&ReadEntryOf<RegisteredJsonTypes::At<I>>...};
+}
+
+constexpr auto ReadTable = MakeReadTable(std::make_index_sequence<RegisteredJsonTypes::Size>{});
+
+} // namespace
+
+bool ReadRegistered(int index, QByteArrayView utf8, void* out, QString& error) {
+    return ReadTable[std::size_t(index)](utf8, out, error);
+}
+
+} // namespace Brenvik::json_detail

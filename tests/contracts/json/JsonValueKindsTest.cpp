@@ -1,0 +1,241 @@
+#include "JsonValueKindsRows.h"
+
+#include "json/ContractsJsonContext.h"
+#include <QTest>
+#include <cmath>
+#include <limits>
+#include <thread>
+#include <vector>
+
+using namespace Brenvik;
+
+namespace {
+
+const ContractsJsonContext& Json() {
+    return ContractsJsonContext::Default();
+}
+
+// Reads `input` as T and writes the value again; an error comes back as "error: <message>".
+template <class T> QByteArray RoundTrip(const QByteArray& input) {
+    JsonResult<T> read = Json().Read<T>(input);
+    if (!read.Ok())
+        return "error: " + read.Error().toUtf8();
+    JsonResult<QByteArray> written = Json().Write(read.Value());
+    return written.Ok() ? written.Value() : "error: " + written.Error().toUtf8();
+}
+
+using RoundTripFunction = QByteArray (*)(const QByteArray&);
+
+RoundTripFunction RoundTripOf(const QString& kind) {
+    static const QHash<QString, RoundTripFunction> functions{
+        {QStringLiteral("bool"), &RoundTrip<bool>},
+        {QStringLiteral("bytes"), &RoundTrip<ByteArray>},
+        {QStringLiteral("double"), &RoundTrip<double>},
+        {QStringLiteral("double?"), &RoundTrip<std::optional<double>>},
+        {QStringLiteral("int"), &RoundTrip<int>},
+        {QStringLiteral("int?"), &RoundTrip<std::optional<int>>},
+        {QStringLiteral("long"), &RoundTrip<std::int64_t>},
+        {QStringLiteral("long?"), &RoundTrip<std::optional<std::int64_t>>},
+        {QStringLiteral("date"), &RoundTrip<DateTimeOffset>},
+        {QStringLiteral("date?"), &RoundTrip<std::optional<DateTimeOffset>>},
+        {QStringLiteral("text"), &RoundTrip<QString>},
+        {QStringLiteral("kind"), &RoundTrip<FormFieldKind>},
+        {QStringLiteral("category"), &RoundTrip<EntityCategory>},
+        {QStringLiteral("textArray"), &RoundTrip<TextArray>},
+        {QStringLiteral("textList"), &RoundTrip<TextList>},
+        {QStringLiteral("pairs"), &RoundTrip<List<IdNamePair>>},
+        {QStringLiteral("cellRows"), &RoundTrip<ListOfLists<TableCell>>},
+        {QStringLiteral("intMap"), &RoundTrip<TextIntMap>},
+        {QStringLiteral("textMap"), &RoundTrip<TextTextMap>},
+    };
+    return functions.value(kind);
+}
+
+} // namespace
+
+class JsonValueKindsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each value kind read from JSON and written again: the text written is the wire form.
+    void roundTrip_data() { AddRoundTripRows(); }
+
+    void roundTrip() {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, expected);
+        const RoundTripFunction function = RoundTripOf(kind);
+        QVERIFY(function);
+        QCOMPARE(function(input), expected);
+    }
+
+    // Values a read refuses, with what the error says.
+    void readFailures_data() { AddReadFailuresRows(); }
+
+    void readFailures() {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, expected);
+        const QByteArray result = RoundTripOf(kind)(input);
+        if (expected.endsWith(": "))
+            QVERIFY2(result.startsWith(expected), result.constData());
+        else
+            QCOMPARE(result, expected);
+    }
+
+    void writeEscapesEveryUnsafeCodeUnit() {
+        const QString text =
+            QString(QChar(0x7F)) + QChar(0x2028) + u"\b\f\r" + QChar(0xD800) + u'x' + QChar(0xDC00);
+        QCOMPARE(Json().Write(text).Value(), QByteArray(R"("\u007F\u2028\b\f\r\uFFFDx\uFFFD")"));
+    }
+
+    void nonFiniteDoublesAreRefused_data() {
+        QTest::addColumn<double>("value");
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity();
+    }
+
+    void nonFiniteDoublesAreRefused() {
+        QFETCH(double, value);
+        const JsonResult<QByteArray> plain = Json().Write(value);
+        QVERIFY(!plain.Ok());
+        QCOMPARE(plain.Error(), QStringLiteral("cannot write a number that is not finite"));
+        QVERIFY(!Json().Write(EntityInfo{.Distance = value}).Ok());
+    }
+
+    void dateTimeWithoutOffsetIsLocalTime() {
+        const JsonResult<DateTimeOffset> read =
+            Json().Read<DateTimeOffset>(R"("2024-05-06T07:08:09")");
+        QVERIFY(read.Ok());
+        const QDateTime local(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::LocalTime);
+        QCOMPARE(read.Value(), local);
+        QCOMPARE(read.Value().offsetFromUtc(), local.offsetFromUtc());
+        const JsonResult<DateTimeOffset> dateOnly = Json().Read<DateTimeOffset>(R"("2024-05-06")");
+        QVERIFY(dateOnly.Ok());
+        QCOMPARE(dateOnly.Value(), QDateTime(QDate(2024, 5, 6), QTime(0, 0), Qt::LocalTime));
+    }
+
+    void dateTimeKeepsInstantAndOffset() {
+        const QDateTime value(QDate(2026, 2, 28), QTime(23, 59, 59, 1), Qt::OffsetFromUTC,
+                              -(9 * 3600 + 30 * 60));
+        const QByteArray text = Json().Write(value).Value();
+        QCOMPARE(text, QByteArray(R"("2026-02-28T23:59:59.001-09:30")"));
+        const DateTimeOffset read = Json().Read<DateTimeOffset>(text).Value();
+        QCOMPARE(read, value);
+        QCOMPARE(read.offsetFromUtc(), value.offsetFromUtc());
+    }
+
+    void emptyCollectionsAndAbsentOnesDiffer() {
+        QCOMPARE(Json().Write(TextList::New()).Value(), QByteArray("[]"));
+        QCOMPARE(Json().Write(TextList()).Value(), QByteArray("null"));
+        QCOMPARE(Json().Write(TextIntMap::New()).Value(), QByteArray("{}"));
+        QCOMPARE(Json()
+                     .Write(ListOfLists<TableCell>(QList<List<TableCell>>{List<TableCell>::New()}))
+                     .Value(),
+                 QByteArray("[[]]"));
+        const ByteArray empty = Json().Read<ByteArray>(R"("")").Value();
+        QVERIFY(empty);
+        QVERIFY(empty->isEmpty());
+        QVERIFY(!Json().Read<QString>(R"("")").Value().isNull());
+    }
+
+    void recordReadAsValueRefusesNull() {
+        QVERIFY(Json().Read<Ref<IdNamePair>>("null").Ok());
+        QVERIFY(!Json().Read<Ref<IdNamePair>>("null").Value());
+        const JsonResult<IdNamePair> plain = Json().Read<IdNamePair>("null");
+        QVERIFY(!plain.Ok());
+        QCOMPARE(plain.Error(), QStringLiteral("expected an object, got null"));
+        QCOMPARE(Json().Write(Ref<IdNamePair>()).Value(), QByteArray("null"));
+    }
+
+    void typesResolveInRegistrationOrder_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("first") << Json().TypeInfo<bool>().Index << QStringLiteral("Boolean");
+        QTest::newRow("record") << Json().TypeInfo<Ref<FeedItemPage>>().Index
+                                << QStringLiteral("FeedItemPage");
+        QTest::newRow("enum") << Json().TypeInfo<FormFieldKind>().Index
+                              << QStringLiteral("FormFieldKind");
+        QTest::newRow("profile") << Json().TypeInfo<ConnectionProfile>().Index
+                                 << QStringLiteral("ConnectionProfile");
+        QTest::newRow("second enum")
+            << Json().TypeInfo<EntityCategory>().Index << QStringLiteral("EntityCategory");
+        QTest::newRow("map") << Json().TypeInfo<TextIntMap>().Index
+                             << QStringLiteral("StringInt32Dictionary");
+        QTest::newRow("rows") << Json().TypeInfo<ListOfLists<TableCell>>().Index
+                              << QStringLiteral("TableCellListList");
+        QTest::newRow("optional") << Json().TypeInfo<std::optional<DateTimeOffset>>().Index
+                                  << QStringLiteral("NullableDateTimeOffset");
+        QTest::newRow("last") << Json().TypeInfo<TextArray>().Index
+                              << QStringLiteral("StringArray");
+    }
+
+    void typesResolveInRegistrationOrder() {
+        QFETCH(int, index);
+        QFETCH(QString, name);
+        static const QHash<QString, int> expected{{QStringLiteral("Boolean"), 0},
+                                                  {QStringLiteral("FeedItemPage"), 12},
+                                                  {QStringLiteral("FormFieldKind"), 17},
+                                                  {QStringLiteral("ConnectionProfile"), 26},
+                                                  {QStringLiteral("EntityCategory"), 27},
+                                                  {QStringLiteral("StringInt32Dictionary"), 40},
+                                                  {QStringLiteral("TableCellListList"), 51},
+                                                  {QStringLiteral("NullableDateTimeOffset"), 54},
+                                                  {QStringLiteral("StringArray"), 60}};
+        QCOMPARE(index, expected.value(name));
+        const JsonTypeInfo& info = Json().TypeInfo<int>();
+        Q_UNUSED(info);
+    }
+
+    void runTimeResolution() {
+        const JsonTypeInfo* page = Json().GetTypeInfo(typeid(Ref<GroupPage>));
+        QVERIFY(page);
+        QCOMPARE(page, &Json().TypeInfo<GroupPage>());
+        QCOMPARE(Json().GetTypeInfo(typeid(GroupPage)), page);
+        QCOMPARE(Json().GetTypeInfo(typeid(QList<int>)), nullptr);
+        QCOMPARE(Json().GetTypeInfo(typeid(float)), nullptr);
+    }
+
+    void metadataIsBuiltOnceForAllThreads() {
+        std::vector<const JsonTypeInfo*> seen(8, nullptr);
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            threads.emplace_back([&seen, i] {
+                seen[i] = &ContractsJsonContext::Default().TypeInfo<ServerStatus>();
+                QByteArray text = ContractsJsonContext::Default()
+                                      .Write(ServerStatus{.DisplayName = QStringLiteral("s")})
+                                      .Value();
+                seen[i] = ContractsJsonContext::Default().Read<ServerStatus>(text).Ok() ? seen[i]
+                                                                                        : nullptr;
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        for (const JsonTypeInfo* info : seen)
+            QCOMPARE(info, &Json().TypeInfo<ServerStatus>());
+        QCOMPARE(&ContractsJsonContext::Default(), &Json());
+    }
+
+    void memberTableIsPartOfTheMetadata() {
+        const JsonTypeInfo& field = Json().TypeInfo<FormField>();
+        QCOMPARE(field.Kind, JsonTypeKind::Record);
+        QCOMPARE(field.Members.size(), std::size_t(7));
+        QCOMPARE(field.Members[0].JsonName, std::string_view("id"));
+        QVERIFY(field.Members[0].Required && field.Members[1].Required &&
+                !field.Members[2].Required);
+        QCOMPARE(field.Members[6].MemberName, std::string_view("IsBlank"));
+        QVERIFY(field.Members[6].Computed);
+        QCOMPARE(field.Members[2].EncodedName, std::string_view("\"value\":"));
+        // One pre-encoded entry per distinct name, shared by every record that writes it.
+        QCOMPARE(Json().TypeInfo<TimelineEntry>().Members[3].EncodedName.data(),
+                 field.Members[2].EncodedName.data());
+        const JsonTypeInfo& block = Json().TypeInfo<DocumentBlock>();
+        QCOMPARE(block.Members[3].Omit, JsonOmit::WhenFalse);
+        QCOMPARE(block.Members[5].Omit, JsonOmit::WhenNull);
+        QVERIFY(Json().TypeInfo<EnvelopeRequest>().Members[0].ExplicitName);
+        QCOMPARE(Json().Options().MaxDepth, 64);
+    }
+};
+
+QTEST_GUILESS_MAIN(JsonValueKindsTest)
+#include "JsonValueKindsTest.moc"
