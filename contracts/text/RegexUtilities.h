@@ -32,9 +32,9 @@ public:
     static constexpr QStringView WhitespaceMembers =
         u"\\t-\\r\\x{20}\\x{85}\\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}"
         u"\\x{205F}\\x{3000}";
-    static constexpr QStringView HangulSyllableMembers = u"\\x{AC00}-\\x{D7A3}";
+    static constexpr QStringView HangulSyllableMembers = u"\uAC00-\uD7A3";
     // Whole items.
-    static constexpr QStringView HangulSyllable = u"[\\x{AC00}-\\x{D7A3}]";
+    static constexpr QStringView HangulSyllable = u"[\uAC00-\uD7A3]";
     // A Unicode decimal digit (general category Nd), tested per UTF-16 code unit.
     static constexpr QStringView DecimalDigit = u"\\p{Nd}";
     // End of text: the end of the input, or a line feed that is its last character.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "text/Pattern.h"
+
+#include <QStringView>
+
+namespace Brenvik {
+
+// A Korean road-name address anywhere in free text: an optional first-level division, unit
+// names (city, county, district, town, neighbourhood), a road name ending in 로, 길 or 대로 and a
+// building number, with an optional parenthesised note. Three branches, tried in order at each
+// start: province-led, district-led, road-led. RoadNameGroup holds the road name of the
+// province-led direct form and of the road-led branch only.
+class RoadAddressPattern final {
+public:
+    RoadAddressPattern() = delete;
+
+    static const Pattern& Instance();
+    static constexpr QStringView RoadNameGroup = u"road";
+
+    // The pattern text built from PlaceVocabulary.
+    static QString BuildText();
+};
+
+} // namespace Brenvik
