@@ -1,0 +1,33 @@
+#include "text/AddressLinkifier.h"
+#include "text/PatternError.h"
+#include "text/RegexUtilities.h"
+
+#include <QTest>
+
+using namespace Brenvik;
+using namespace Qt::StringLiterals;
+
+// Runs with BRENVIK_MATCH_TIMEOUT_MS=1 in its environment.
+class AddressLinkifierTimeoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void timeOutReachesTheCallerAsPatternError() {
+        QVERIFY(RegexUtilities::HasTimeout());
+        // One item of several megabytes: a single search over it takes far longer than 1 ms.
+        const QString text = u"근무지: 판교" + QString(4'000'000, u'가');
+        try {
+            AddressLinkifier::FindAddressLinks(text);
+            QFAIL("the search must time out");
+        } catch (const PatternError& error) {
+            QCOMPARE(error.Why(), PatternError::Reason::TimedOut);
+        }
+    }
+
+    void shortTextsStillLink() {
+        QCOMPARE(AddressLinkifier::FindAddressLinks(u"근무지: 판교"_s)->size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(AddressLinkifierTimeoutTest)
+#include "AddressLinkifierTimeoutTest.moc"
