@@ -1,5 +1,6 @@
 #include "json/JsonReadEngine.h"
 
+#include "json/JsonParse.h"
 #include <QStringList>
 #include <array>
 #include <charconv>
@@ -316,6 +317,8 @@ bool ReadEnumNumber(element value, std::int32_t& out, ReadState& state) {
     if (value.is_string() && !ParseIntegerText(value.get_string().value_unsafe(), number))
         return state.Fail(
             QStringLiteral("expected a member name or a number, got an unknown name"));
+    if (!value.is_string() && !value.is_number())
+        return state.FailKind("a member name or a number", value);
     if (!ReadInt64(value, std::numeric_limits<std::int32_t>::min(),
                    std::numeric_limits<std::int32_t>::max(), number, state))
         return false;
@@ -378,3 +381,14 @@ bool ParseDocument(QByteArrayView utf8, element& root, QString& error) {
 }
 
 } // namespace Brenvik::json_detail
+
+namespace Brenvik {
+
+QString JsonParseError(QByteArrayView utf8) {
+    json_detail::element root;
+    QString error;
+    json_detail::ParseDocument(utf8, root, error);
+    return error;
+}
+
+} // namespace Brenvik

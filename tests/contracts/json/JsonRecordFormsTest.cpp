@@ -1,0 +1,240 @@
+#include "JsonRecordFormsRows.h"
+
+#include "json/ContractsJsonContext.h"
+#include <QFile>
+#include <QTest>
+
+using namespace Brenvik;
+
+namespace {
+
+const ContractsJsonContext& Json() {
+    return ContractsJsonContext::Default();
+}
+
+QByteArray Fixture(const QString& name) {
+    QFile file(QStringLiteral(BRENVIK_FIXTURE_DIR "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Reads `text` as R, writes it, reads that and writes again; both writes must be the same bytes.
+template <class R> QString RoundTripMismatch(const QByteArray& text) {
+    const JsonResult<Ref<R>> first = Json().Read<Ref<R>>(text);
+    if (!first.Ok() || !first.Value())
+        return u"first read: " + first.Error();
+    const QByteArray written = Json().Write(first.Value()).Value();
+    const JsonResult<Ref<R>> second = Json().Read<Ref<R>>(written);
+    if (!second.Ok())
+        return u"second read: " + second.Error();
+    const QByteArray rewritten = Json().Write(second.Value()).Value();
+    if (written != rewritten)
+        return QString::fromUtf8(written + "\n != \n" + rewritten);
+    return {};
+}
+
+using RoundTripCheck = QString (*)(const QByteArray&);
+
+// A cell whose blocks hold a table whose one cell nests again, `levels` times.
+QByteArray NestedDocument(int levels) {
+    QByteArray text = R"({"text":"leaf"})";
+    for (int i = 0; i < levels; ++i)
+        text = R"({"blocks":[{"type":"table","rows":[[)" + text + "]]}]}";
+    return R"({"blocks":[{"type":"table","rows":[[)" + text + "]]}]}";
+}
+
+} // namespace
+
+class JsonRecordFormsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A record built in code and the exact text written for it.
+    void write_data() { AddRecordWriteRows(); }
+
+    void write() {
+        QFETCH(QByteArray, written);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(written, expected);
+    }
+
+    // What a read accepts (shown as the text written back) and what it refuses.
+    void read_data() { AddRecordReadRows(); }
+
+    void read() {
+        QFETCH(QByteArray, written);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(written, expected);
+    }
+
+    void readHoldsJsonEmptyValuesNotInCodeDefaults() {
+        const Ref<FeedItem> item = Json().Read<Ref<FeedItem>>(R"({"id":"1","name":"n"})").Value();
+        QVERIFY(item);
+        QVERIFY(!item->Tags); // made in code it would hold the shared empty array
+        QVERIFY(item->Note.isNull());
+        const Ref<EntityForm> form = Json().Read<Ref<EntityForm>>(R"({"formId":"f"})").Value();
+        QVERIFY(form && !form->Fields && form->Content.isNull());
+        QCOMPARE(form->Timestamp, DefaultDateTimeOffset());
+        const Ref<TableCell> cell = Json().Read<Ref<TableCell>>("{}").Value();
+        QVERIFY(cell);
+        QCOMPARE(cell->ColumnSpan, 0);
+        QCOMPARE(cell->RowSpan, 0);
+        const Ref<DocumentBlock> block = Json().Read<Ref<DocumentBlock>>("{}").Value();
+        QVERIFY(block && block->Type.isNull());
+        const Ref<EntryDocument> document = Json().Read<Ref<EntryDocument>>("{}").Value();
+        QVERIFY(document && !document->Blocks);
+        const Ref<ServerStatus> status =
+            Json().Read<Ref<ServerStatus>>(R"({"displayName":"s"})").Value();
+        QVERIFY(status && !status->Counts && !status->TextItems && status->Version.isNull());
+        const Ref<FeedItemPage> page = Json().Read<Ref<FeedItemPage>>("{}").Value();
+        QVERIFY(page && !page->Categories);
+        const Ref<GroupDetail> detail = Json().Read<Ref<GroupDetail>>("{}").Value();
+        QVERIFY(detail && !detail->Entries);
+    }
+
+    void absentBodyReadsBackEmpty() {
+        const EnvelopeRequest request{QStringLiteral("GET"), QStringLiteral("/"), {}, {}, 1, {}};
+        const Ref<EnvelopeRequest> read =
+            Json().Read<Ref<EnvelopeRequest>>(Json().Write(request).Value()).Value();
+        QVERIFY(read && read->Body);
+        QVERIFY(read->Body->isEmpty());
+        const Ref<EnvelopeResponse> nullBody =
+            Json().Read<Ref<EnvelopeResponse>>(R"({"b":null})").Value();
+        QVERIFY(nullBody && !nullBody->Body);
+    }
+
+    void recordsWithoutCollectionsReadBackEqual() {
+        const ConnectionProfile profile{.BaseUrl = QStringLiteral("https://a.example"),
+                                        .AccessToken = QStringLiteral("t"),
+                                        .DisplayName = QStringLiteral("이름")};
+        QCOMPARE(Json().Read<ConnectionProfile>(Json().Write(profile).Value()).Value(), profile);
+        const SealedRedeemReply reply{
+            QStringLiteral("n"),
+            {},
+            QStringLiteral("e"),
+            {},
+            QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 600), Qt::OffsetFromUTC, -7200)};
+        QCOMPARE(Json().Read<SealedRedeemReply>(Json().Write(reply).Value()).Value(), reply);
+        const OperationResult result{true, QStringLiteral("")};
+        const OperationResult readResult =
+            Json().Read<OperationResult>(Json().Write(result).Value()).Value();
+        QCOMPARE(readResult, result);
+        QVERIFY(!readResult.Message.isNull());
+    }
+
+    // A realistic reply of each page type: written, read back and written again, the bytes agree.
+    void fixtureRoundTrip_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<void*>("check");
+        const auto add = [](const char* name, RoundTripCheck check) {
+            QTest::newRow(name) << QString::fromLatin1(name) << reinterpret_cast<void*>(check);
+        };
+        add("feed-page.json", &RoundTripMismatch<FeedItemPage>);
+        add("group-page.json", &RoundTripMismatch<GroupPage>);
+        add("entity-page.json", &RoundTripMismatch<EntityPage>);
+        add("group-detail.json", &RoundTripMismatch<GroupDetail>);
+        add("entry-document.json", &RoundTripMismatch<EntryDocument>);
+        add("entity-detail.json", &RoundTripMismatch<EntityDetail>);
+        add("server-status.json", &RoundTripMismatch<ServerStatus>);
+        add("profile.json", &RoundTripMismatch<ConnectionProfile>);
+    }
+
+    void fixtureRoundTrip() {
+        QFETCH(QString, fixture);
+        QFETCH(void*, check);
+        const QByteArray text = Fixture(fixture);
+        QVERIFY2(!text.isEmpty(), qPrintable(fixture));
+        const QString mismatch = reinterpret_cast<RoundTripCheck>(check)(text);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    void fixtureValuesSurviveTheRoundTrip() {
+        const FeedItemPage page =
+            Json().Read<FeedItemPage>(Fixture(QStringLiteral("feed-page.json"))).Value();
+        const FeedItemPage again = Json().Read<FeedItemPage>(Json().Write(page).Value()).Value();
+        QCOMPARE(again.Items->size(), 2);
+        QCOMPARE(again.Items->at(0)->Name,
+                 QStringLiteral("서울 성동구 성수동 팝업스토어 오픈 소식"));
+        QCOMPARE(
+            *again.Items->at(0)->Tags,
+            (QStringList{QStringLiteral("팝업"), QStringLiteral("성수"), QStringLiteral("주말")}));
+        QCOMPARE(again.Items->at(0)->Amount, std::optional<std::int64_t>(152500000));
+        QCOMPARE(again.Items->at(0)->AuxTime->offsetFromUtc(), 9 * 3600);
+        QVERIFY(again.Items->at(1)->Note.isNull());
+        QCOMPARE(*again.Categories, *page.Categories);
+
+        const EntityDetail detail =
+            Json().Read<EntityDetail>(Fixture(QStringLiteral("entity-detail.json"))).Value();
+        QCOMPARE(detail.Form->Fields->size(), 3);
+        QCOMPARE(detail.Form->Fields->at(2)->Kind, FormFieldKind(5));
+        QVERIFY(detail.Form->Fields->at(1)->IsBlank());
+
+        const EntryDocument document =
+            Json().Read<EntryDocument>(Fixture(QStringLiteral("entry-document.json"))).Value();
+        const List<TableCell>& nestedRow = document.Blocks->at(4)->Rows->at(1);
+        QCOMPARE(nestedRow->at(1)->Blocks->at(1)->Rows->at(0)->at(0)->Text,
+                 QStringLiteral("오르막"));
+        QVERIFY(!document.Blocks->at(4)->Rows->at(2)->at(0));
+        QVERIFY(!document.Blocks->at(4)->Rows->at(3));
+    }
+
+    // Documents nest through table cells; the JSON depth limit of 64 bounds them, never the stack.
+    void nestingWithinTheLimitReads() {
+        const JsonResult<Ref<EntryDocument>> read =
+            Json().Read<Ref<EntryDocument>>(NestedDocument(11));
+        QVERIFY2(read.Ok(), qPrintable(read.Error()));
+    }
+
+    void nestingBeyondTheLimitIsRefused_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("document in cells") << NestedDocument(13);
+        QTest::newRow("deep document in cells") << NestedDocument(5000);
+        QTest::newRow("arrays") << QByteArray(100000, '[') + QByteArray(100000, ']');
+        QTest::newRow("unclosed objects") << QByteArray(200000, '{');
+    }
+
+    void nestingBeyondTheLimitIsRefused() {
+        QFETCH(QByteArray, text);
+        const JsonResult<Ref<EntryDocument>> read = Json().Read<Ref<EntryDocument>>(text);
+        QVERIFY(!read.Ok());
+        QVERIFY2(read.Error().startsWith(QStringLiteral("not valid JSON: ")),
+                 qPrintable(read.Error()));
+    }
+
+    void deepDocumentBuiltInCodeIsRefusedOnWrite() {
+        Ref<TableCell> cell(TableCell{.Text = QStringLiteral("leaf")});
+        for (int i = 0; i < 100000; ++i) {
+            const Ref<DocumentBlock> table(
+                DocumentBlock{.Type = QStringLiteral("table"),
+                              .Rows = ListOfLists<TableCell>(QList<List<TableCell>>{
+                                  List<TableCell>(QList<Ref<TableCell>>{cell})})});
+            cell = Ref<TableCell>(
+                TableCell{.Blocks = List<DocumentBlock>(QList<Ref<DocumentBlock>>{table})});
+        }
+        const JsonResult<QByteArray> written = Json().Write(cell);
+        QVERIFY(!written.Ok());
+        QCOMPARE(written.Error(), QStringLiteral("nesting is deeper than JSON allows here"));
+        // Taking the chain apart one level at a time keeps the destructors off a deep recursion.
+        while (cell->Blocks) {
+            const Ref<TableCell> next = cell->Blocks->at(0)->Rows->at(0)->at(0);
+            cell = next;
+        }
+    }
+
+    void largeArraysRead() {
+        QByteArray text = R"({"id":"1","name":"n","tags":[)";
+        constexpr int count = 300000;
+        for (int i = 0; i < count; ++i)
+            text += i == 0 ? "\"t\"" : ",\"t\"";
+        text += "]}";
+        const JsonResult<Ref<FeedItem>> read = Json().Read<Ref<FeedItem>>(text);
+        QVERIFY(read.Ok());
+        QCOMPARE(read.Value()->Tags->size(), count);
+        const JsonResult<Ref<FeedItem>> again =
+            Json().Read<Ref<FeedItem>>(Json().Write(read.Value()).Value());
+        QVERIFY(again.Ok());
+        QCOMPARE(again.Value()->Tags->size(), count);
+    }
+};
+
+QTEST_GUILESS_MAIN(JsonRecordFormsTest)
+#include "JsonRecordFormsTest.moc"
