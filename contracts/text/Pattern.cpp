@@ -107,21 +107,22 @@ struct Pattern::Compiled {
     ~Compiled() { pcre2_code_free(Code); }
 };
 
-namespace {
-
-struct MatchData {
+// The match data of one operation (one search, or all searches of MatchAll).
+struct Pattern::Scratch {
     pcre2_match_data* Data;
 
-    explicit MatchData(const pcre2_code* code)
+    explicit Scratch(const pcre2_code* code)
         : Data(pcre2_match_data_create_from_pattern(code, nullptr)) {
         if (!Data)
             throw PatternError(PatternError::Reason::EngineFailure,
                                QStringLiteral("pattern engine: out of memory"));
     }
-    ~MatchData() { pcre2_match_data_free(Data); }
-    MatchData(const MatchData&) = delete;
-    MatchData& operator=(const MatchData&) = delete;
+    ~Scratch() { pcre2_match_data_free(Data); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
 };
+
+namespace {
 
 QStringList ReadGroupNames(const pcre2_code* code, int captureCount) {
     QStringList names(captureCount);
@@ -178,8 +179,8 @@ Pattern::Pattern(QString text, PatternOptions options)
 
 Pattern::~Pattern() = default;
 
-bool Pattern::Search(QStringView text, qsizetype from, std::vector<CaptureSpan>* groups) const {
-    const MatchData match(compiled_->Code);
+bool Pattern::Search(QStringView text, qsizetype from, Scratch& scratch,
+                     std::vector<CaptureSpan>* groups) const {
     pcre2_match_context* context = ThreadMatchContext();
     CalloutState state{.Check = options_.Check};
     if (const auto timeout = RegexUtilities::DefaultTimeout()) {
@@ -192,16 +193,16 @@ bool Pattern::Search(QStringView text, qsizetype from, std::vector<CaptureSpan>*
     const auto* subject =
         reinterpret_cast<PCRE2_SPTR16>(text.isEmpty() ? EmptySubject : text.utf16());
     const int rc = usesJit_ ? pcre2_jit_match(compiled_->Code, subject, PCRE2_SIZE(text.size()),
-                                              PCRE2_SIZE(from), 0, match.Data, context)
+                                              PCRE2_SIZE(from), 0, scratch.Data, context)
                             : pcre2_match(compiled_->Code, subject, PCRE2_SIZE(text.size()),
-                                          PCRE2_SIZE(from), 0, match.Data, context);
+                                          PCRE2_SIZE(from), 0, scratch.Data, context);
     pcre2_set_callout(context, nullptr, nullptr);
     if (rc == PCRE2_ERROR_NOMATCH)
         return false;
     if (rc < 0)
         ThrowMatchFailure(rc);
     if (groups) {
-        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match.Data);
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(scratch.Data);
         groups->assign(size_t(captureCount_), CaptureSpan{});
         for (int i = 0; i < rc && i < captureCount_; ++i) {
             if (ovector[2 * i] == PCRE2_UNSET)
@@ -214,22 +215,32 @@ bool Pattern::Search(QStringView text, qsizetype from, std::vector<CaptureSpan>*
 }
 
 std::optional<PatternMatch> Pattern::Match(QStringView text, qsizetype from) const {
+    Scratch scratch(compiled_->Code);
+    return Match(text, from, scratch);
+}
+
+std::optional<PatternMatch> Pattern::Match(QStringView text, qsizetype from,
+                                           Scratch& scratch) const {
     if (from < 0 || from > text.size())
         return std::nullopt;
     std::vector<CaptureSpan> groups;
-    if (!Search(text, from, &groups))
+    if (!Search(text, from, scratch, &groups))
         return std::nullopt;
     return PatternMatch(this, text, std::move(groups));
 }
 
 bool Pattern::IsMatch(QStringView text, qsizetype from) const {
-    return from >= 0 && from <= text.size() && Search(text, from, nullptr);
+    if (from < 0 || from > text.size())
+        return false;
+    Scratch scratch(compiled_->Code);
+    return Search(text, from, scratch, nullptr);
 }
 
 QList<PatternMatch> Pattern::MatchAll(QStringView text) const {
+    Scratch scratch(compiled_->Code);
     QList<PatternMatch> matches;
     qsizetype from = 0;
-    while (auto match = Match(text, from)) {
+    while (auto match = Match(text, from, scratch)) {
         from = match->Length() == 0 ? match->End() + 1 : match->End();
         matches.append(std::move(*match));
     }

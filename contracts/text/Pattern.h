@@ -119,7 +119,10 @@ public:
     struct Compiled;
 
 private:
-    bool Search(QStringView text, qsizetype from, std::vector<CaptureSpan>* groups) const;
+    struct Scratch;
+    bool Search(QStringView text, qsizetype from, Scratch& scratch,
+                std::vector<CaptureSpan>* groups) const;
+    std::optional<PatternMatch> Match(QStringView text, qsizetype from, Scratch& scratch) const;
 
     QString text_;
     PatternOptions options_;

@@ -4,6 +4,7 @@
 #include "text/RegexUtilities.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace Brenvik {
 
@@ -55,6 +56,7 @@ QString NameList(std::span<const PlaceVocabulary::NameEntry> entries, QStringVie
 }
 
 struct Pieces {
+    bool UseShortcuts = true;
     QString Hangul = RegexUtilities::HangulSyllable.toString();
     QString Run = u"[0-9" + RegexUtilities::HangulSyllableMembers.toString() + u']';
     QString Blank = QStringLiteral("[ \\t]");
@@ -128,6 +130,27 @@ struct Pieces {
         return u"(?<" + RoadAddressPattern::RoadNameGroup.toString() + u'>' + body + u')';
     }
 
+    // The branch heads are long alternations tried at every syllable; a look-ahead that only
+    // tests what every head needs (its first character, or a list suffix within reach) turns
+    // most starts away at once, without changing what matches.
+    QString ProvinceGate() const {
+        QString firstCharacters;
+        for (const auto& province : Vocabulary::Provinces()) {
+            if (!firstCharacters.contains(province.Head.front()))
+                firstCharacters += province.Head.front();
+        }
+        return u"(?=[" + firstCharacters + u"])";
+    }
+
+    QString DistrictGate() const {
+        qsizetype longest = 0;
+        for (const auto& entry : Vocabulary::AllDistrictEntries())
+            longest = std::max(longest, entry.Length());
+        return u"(?=" + Hangul + u"{1," + QString::number(longest) + u"}[" +
+               Vocabulary::CitySuffix + Vocabulary::DistrictSuffix + Vocabulary::CountySuffix +
+               u"])";
+    }
+
     QString ProvinceLed() const {
         QStringList provinces;
         for (const auto& province : Vocabulary::Provinces())
@@ -136,7 +159,8 @@ struct Pieces {
             Unit() + u"{1,4}" + Group(RoadAddress() + u'|' + ParcelNumber()) + u'?';
         const QString directRoad = Separator() + RoadNameGroup(HangulRoadName()) + SideRoad() +
                                    BuildingNumber() + NumberBoundary();
-        return Group(provinces.join(u'|')) + Group(unitChain + u'|' + directRoad) + Note();
+        return (UseShortcuts ? ProvinceGate() : QString()) + Group(provinces.join(u'|')) +
+               Group(unitChain + u'|' + directRoad) + Note();
     }
 
     QString DistrictLed() const {
@@ -145,11 +169,12 @@ struct Pieces {
                   NameList(Vocabulary::Districts(), Vocabulary::DistrictSuffix) + u'|' +
                   NameList(Vocabulary::Counties(), Vocabulary::CountySuffix));
         const QString unitChain = Unit() + u"{1,3}" + Group(RoadAddress()) + u'?';
-        return districts + UnitBoundary() + Group(unitChain + u'|' + RoadAddress()) + Note();
+        return (UseShortcuts ? DistrictGate() : QString()) + districts + UnitBoundary() +
+               Group(unitChain + u'|' + RoadAddress()) + Note();
     }
 
     QString RoadLed() const {
-        const QString name = Hangul + u"(?C1)" + Run + u'*' + RoadCloser();
+        const QString name = Hangul + (UseShortcuts ? u"(?C1)" : u"") + Run + u'*' + RoadCloser();
         return RoadNameGroup(name) + SideRoad() + BuildingNumber() + NumberBoundary() +
                TrailingCheck() + Note();
     }
@@ -157,8 +182,8 @@ struct Pieces {
 
 } // namespace
 
-QString RoadAddressPattern::BuildText() {
-    const Pieces pieces;
+QString RoadAddressPattern::BuildText(Shortcuts shortcuts) {
+    const Pieces pieces{.UseShortcuts = shortcuts == Shortcuts::On};
     // One branch-reset group, so that the road name is group 1 in both branches that capture it.
     return u"(?<!" + Class(Vocabulary::GuardMembers) + u")(?|" + pieces.ProvinceLed() + u'|' +
            pieces.DistrictLed() + u'|' + pieces.RoadLed() + u')';

@@ -18,8 +18,11 @@ public:
     static const Pattern& Instance();
     static constexpr QStringView RoadNameGroup = u"road";
 
-    // The pattern text built from PlaceVocabulary.
-    static QString BuildText();
+    // The pattern text built from PlaceVocabulary. Shortcuts (look-ahead gates before the branch
+    // heads, the run check of the road-led branch) only save work; without them the text matches
+    // the same, slower, and serves as the reference that tests compare with.
+    enum class Shortcuts { On, Off };
+    static QString BuildText(Shortcuts shortcuts = Shortcuts::On);
 };
 
 } // namespace Brenvik

@@ -1,6 +1,7 @@
 #include "text/Pattern.h"
 #include "text/PatternError.h"
 #include "text/RegexUtilities.h"
+#include "text/RoadAddressPattern.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -31,6 +32,18 @@ private slots:
             QCOMPARE(error.Why(), PatternError::Reason::TimedOut);
         }
         QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    // The road address pattern keeps its own check point under the automatic ones.
+    void roadAddressPatternHonoursTheTimeout() {
+        const Pattern& pattern = RoadAddressPattern::Instance();
+        QCOMPARE(pattern.MatchAll(u"서울 세종대로 110과 테헤란로 152"_s).size(), 1);
+        try {
+            pattern.IsMatch(QString(4'000'000, QChar(u'가')));
+            QFAIL("a scan far longer than 1 ms must time out");
+        } catch (const PatternError& error) {
+            QCOMPARE(error.Why(), PatternError::Reason::TimedOut);
+        }
     }
 
     void quickSearchesStillMatch() {
