@@ -3,7 +3,6 @@
 #include <QCoroNetworkReply>
 #include <QPointer>
 #include <QTimer>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -15,10 +14,12 @@ constexpr auto CancelledMessage = "The request was cancelled"_L1;
 constexpr auto InvalidAddressMessage = "The request address is not an absolute URL"_L1;
 constexpr auto AbandonedMessage = "The request was abandoned before it completed"_L1;
 
-struct DeleteLater {
-    void operator()(QObject* object) const {
-        if (object)
-            object->deleteLater();
+// Deletes the reply once the exchange is over, unless its access manager already did.
+struct ReplyOwner {
+    QPointer<QNetworkReply> Reply;
+    ~ReplyOwner() {
+        if (Reply)
+            Reply->deleteLater();
     }
 };
 
@@ -60,6 +61,14 @@ HttpClient::HttpClient(std::chrono::milliseconds timeout, QObject* parent)
     manager_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
+HttpClient::~HttpClient() {
+    // Exchanges still pending end now, as transport failures, rather than waiting forever on
+    // replies that the access manager is about to delete.
+    const QList<QNetworkReply*> replies = manager_.findChildren<QNetworkReply*>();
+    for (QNetworkReply* reply : replies)
+        reply->abort();
+}
+
 QCoro::Task<HttpResponse> HttpClient::GetAsync(QUrl url, std::stop_token cancellation) {
     return SendAsync("GET", QNetworkRequest(url), {}, std::move(cancellation));
 }
@@ -74,9 +83,8 @@ QCoro::Task<HttpResponse> HttpClient::SendAsync(QByteArray method, QNetworkReque
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     const std::chrono::milliseconds timeout = timeout_;
-    std::unique_ptr<QNetworkReply, DeleteLater> owned(
-        manager_.sendCustomRequest(request, method, body));
-    QPointer<QNetworkReply> reply = owned.get();
+    const ReplyOwner owner{manager_.sendCustomRequest(request, method, body)};
+    const QPointer<QNetworkReply> reply = owner.Reply;
 
     // Aborting is queued rather than done inside the timer or the stop callback, so the
     // coroutine never resumes, and tears down its locals, from within one of them.

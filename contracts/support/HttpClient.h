@@ -34,6 +34,7 @@ class HttpClient final : public QObject {
     Q_OBJECT
 public:
     explicit HttpClient(std::chrono::milliseconds timeout, QObject* parent = nullptr);
+    ~HttpClient() override;
 
     std::chrono::milliseconds Timeout() const { return timeout_; }
 

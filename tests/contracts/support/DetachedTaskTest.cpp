@@ -10,8 +10,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QCoro::Task<int> FailLater(bool fail) {
+QCoro::Task<int> FailLater(bool fail, bool& finished) {
     co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+    finished = true;
     if (fail)
         throw std::runtime_error("lost reply");
     co_return 1;
@@ -42,9 +43,10 @@ void DetachedTaskTest::escapedException_isReported() {
     SetEscapedExceptionHandler(
         [&seen](const QString& what, const QString& message) { seen << what + u": "_s + message; });
 
-    StartDetached(FailLater(fail), u"refresh"_s);
-    QVERIFY(seen.isEmpty()); // still suspended: the caller went on
-    QTest::qWait(100);
+    bool finished = false;
+    StartDetached(FailLater(fail, finished), u"refresh"_s);
+    QVERIFY(!finished && seen.isEmpty()); // still suspended: the caller went on
+    QTRY_VERIFY(finished);
     QCOMPARE(seen, reports);
 }
 

@@ -86,6 +86,7 @@ private slots:
     void handlerException_propagatesFromCheck();
     void pollingLoop_survivesThrowingHandler();
     void cancelledCheck_changesNothing();
+    void clientDeletedMidCheck_endsTheCheck();
 
 private:
     std::unique_ptr<UpdateChecker> MakeChecker(const QString& version = CurrentVersion);
@@ -370,6 +371,19 @@ void UpdateCheckerTest::cancelledCheck_changesNothing() {
     QVERIFY(checker->LastError().isNull());
     QCOMPARE(checker->LatestManifest(), Ref<UpdateManifest>());
     QVERIFY(events_.isEmpty());
+}
+
+void UpdateCheckerTest::clientDeletedMidCheck_endsTheCheck() {
+    server_->Route("GET", ManifestPath, TestReply::Stall());
+    auto checker = MakeChecker();
+    checker->SaveCachedManifest(Manifest(false, u"1.5.0"_s));
+    QCoro::Task<Ref<UpdateManifest>> check = checker->CheckForUpdateAsync();
+    QTRY_COMPARE(server_->RequestCount(), 1);
+
+    http_.reset();
+    QTRY_VERIFY(check.isReady());
+    QCOMPARE(checker->LatestManifest(), Manifest(false, u"1.5.0"_s));
+    QVERIFY(!checker->LastError().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(UpdateCheckerTest)
