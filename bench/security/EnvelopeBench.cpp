@@ -1,9 +1,10 @@
-// Sealing and opening 64 KiB envelopes against a bare AES-256-GCM pass over the same buffer.
-// Prints, after the table, the throughput of each envelope operation relative to its reference,
-// measured in this run.
+// Sealing and opening 64 KiB envelopes against a bare AES-256-GCM pass over the same buffer, and
+// sealed requests and replies with a 64 KiB body (adding the JSON and base64 work). Prints,
+// after the table, the throughput ratios measured in this run.
 
 #include "security/EnvelopeCrypto.h"
 
+#include "json/ContractsJsonContext.h"
 #include <QByteArray>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -122,10 +123,62 @@ void OpenBytes(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * PayloadSize);
 }
 
+const QString& RequestId() {
+    static const QString id = QStringLiteral("0123456789abcdefghijkl");
+    return id;
+}
+
+const EnvelopeRequest& Request() {
+    static const EnvelopeRequest request{
+        .Method = QStringLiteral("POST"),
+        .Path = QStringLiteral("/api/items/42/note"),
+        .Headers = TextTextMap(OrderedEntries<QString>{
+            {QStringLiteral("Content-Type"), QStringLiteral("application/json")}}),
+        .Body = ByteArray(Payload()),
+        .SentAt = 1'700'000'000,
+        .RequestId = RequestId()};
+    return request;
+}
+
+const QByteArray& SealedResponse() {
+    static const QByteArray sealed = [] {
+        const EnvelopeResponse response{
+            .Status = 200,
+            .Headers = TextTextMap(OrderedEntries<QString>{
+                {QStringLiteral("Content-Type"), QStringLiteral("application/json")}}),
+            .Body = ByteArray(Payload())};
+        return *EnvelopeCrypto::SealBytes(Key(),
+                                          ContractsJsonContext::Default().Write(response).Value(),
+                                          EnvelopeCrypto::ResponseAssociatedData(RequestId()));
+    }();
+    return sealed;
+}
+
+void SealRequest(benchmark::State& state) {
+    for (auto _ : state) {
+        std::optional<QByteArray> sealed = EnvelopeCrypto::SealRequest(Key(), Request());
+        benchmark::DoNotOptimize(sealed);
+    }
+    state.SetBytesProcessed(state.iterations() * PayloadSize);
+}
+
+void OpenResponse(benchmark::State& state) {
+    for (auto _ : state) {
+        Ref<EnvelopeResponse> response =
+            EnvelopeCrypto::OpenResponse(Key(), RequestId(), SealedResponse());
+        if (!response)
+            state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(response);
+    }
+    state.SetBytesProcessed(state.iterations() * PayloadSize);
+}
+
 BENCHMARK(BareEvpEncrypt);
 BENCHMARK(SealBytes);
 BENCHMARK(BareEvpDecrypt);
 BENCHMARK(OpenBytes);
+BENCHMARK(SealRequest);
+BENCHMARK(OpenResponse);
 
 // Throughput of `measured` relative to `reference` (1.0: as fast): the median over many
 // adjacent pairs of single calls, so that load on the machine hits both sides alike.
@@ -170,6 +223,18 @@ void PrintRatios() {
     std::printf("\nthroughput relative to the reference (median of paired calls, 64 KiB):\n");
     std::printf("  SealBytes / bare EVP encrypt: %.3f\n", PairedRatio(seal, bareEncrypt));
     std::printf("  OpenBytes / bare EVP decrypt: %.3f\n", PairedRatio(open, bareDecrypt));
+
+    const auto sealRequest = [] {
+        auto result = EnvelopeCrypto::SealRequest(Key(), Request());
+        benchmark::DoNotOptimize(result);
+    };
+    const auto openResponse = [] {
+        auto result = EnvelopeCrypto::OpenResponse(Key(), RequestId(), SealedResponse());
+        benchmark::DoNotOptimize(result);
+    };
+    std::printf("with the JSON and base64 work (64 KiB body, relative to SealBytes of 64 KiB):\n");
+    std::printf("  SealRequest / SealBytes:  %.3f\n", PairedRatio(sealRequest, seal, 1000));
+    std::printf("  OpenResponse / SealBytes: %.3f\n", PairedRatio(openResponse, seal, 1000));
 }
 
 } // namespace

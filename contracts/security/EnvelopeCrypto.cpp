@@ -2,6 +2,7 @@
 
 #include "security/Base64Url.h"
 
+#include "json/ContractsJsonContext.h"
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -149,6 +150,25 @@ std::optional<QByteArray> EnvelopeCrypto::OpenBytes(QByteArrayView key, QByteArr
     if (!DecryptInto(key, sealed, associatedData, Bytes(plaintext.data())))
         return std::nullopt;
     return plaintext;
+}
+
+std::optional<QByteArray> EnvelopeCrypto::SealRequest(QByteArrayView key,
+                                                      const EnvelopeRequest& request) {
+    const JsonResult<QByteArray> json = ContractsJsonContext::Default().Write(request);
+    if (!json.Ok())
+        return std::nullopt;
+    return SealBytes(key, json.Value(), RequestAssociatedData());
+}
+
+Ref<EnvelopeResponse> EnvelopeCrypto::OpenResponse(QByteArrayView key, const QString& requestId,
+                                                   QByteArrayView sealed) {
+    const std::optional<QByteArray> json =
+        OpenBytes(key, sealed, ResponseAssociatedData(requestId));
+    if (!json)
+        return {};
+    const JsonResult<Ref<EnvelopeResponse>> read =
+        ContractsJsonContext::Default().Read<Ref<EnvelopeResponse>>(*json);
+    return read.Ok() ? read.Value() : Ref<EnvelopeResponse>();
 }
 
 std::optional<QByteArray> detail::SealBytesWithNonce(QByteArrayView key, QByteArrayView nonce,

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "security/EnvelopeRequest.h"
+#include "security/EnvelopeResponse.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QLatin1StringView>
@@ -47,6 +50,15 @@ public:
     // None for a wrong key length, an envelope shorter than 28 bytes or a failed authentication.
     static std::optional<QByteArray> OpenBytes(QByteArrayView key, QByteArrayView sealed,
                                                QByteArrayView associatedData);
+
+    // The request's JSON, sealed with the request associated data.
+    static std::optional<QByteArray> SealRequest(QByteArrayView key,
+                                                 const EnvelopeRequest& request);
+
+    // The reply to the request with `requestId`; none when it does not open with that id or its
+    // JSON does not read (JSON null included).
+    static Ref<EnvelopeResponse> OpenResponse(QByteArrayView key, const QString& requestId,
+                                              QByteArrayView sealed);
 };
 
 namespace detail {

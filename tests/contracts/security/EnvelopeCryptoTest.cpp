@@ -3,6 +3,7 @@
 #include "WycheproofVectors.h"
 #include "security/Base64Url.h"
 
+#include "json/ContractsJsonContext.h"
 #include <QSet>
 #include <QTest>
 #include <cstdlib>
@@ -217,6 +218,70 @@ private slots:
         }
         QCOMPARE(nonces.size(), 200);
         QCOMPARE(envelopes.size(), 200);
+    }
+
+    void sealedRequestCarriesItsJson() {
+        const QString id = *EnvelopeCrypto::NewRequestId();
+        const EnvelopeRequest request{
+            .Method = u"POST"_s,
+            .Path = u"/api/items?page=2"_s,
+            .Headers = TextTextMap(OrderedEntries<QString>{{u"X-Kind"_s, u"note"_s}}),
+            .Body = ByteArray(QByteArray("{\"text\":\"hi\"}")),
+            .SentAt = 1'700'000'000,
+            .RequestId = id};
+        const std::optional<QByteArray> sealed = EnvelopeCrypto::SealRequest(TestKey(), request);
+        QVERIFY(sealed.has_value());
+        const std::optional<QByteArray> json =
+            EnvelopeCrypto::OpenBytes(TestKey(), *sealed, EnvelopeCrypto::RequestAssociatedData());
+        QVERIFY(json.has_value());
+        QCOMPARE(*json, ContractsJsonContext::Default().Write(request).Value());
+        const auto read = ContractsJsonContext::Default().Read<Ref<EnvelopeRequest>>(*json);
+        QVERIFY(read.Ok() && read.Value());
+        QCOMPARE(read.Value()->Path, request.Path);
+        QCOMPARE(read.Value()->RequestId, id);
+        QCOMPARE(*read.Value()->Body, *request.Body);
+        // Never readable as a reply.
+        QVERIFY(!EnvelopeCrypto::OpenResponse(TestKey(), id, *sealed));
+    }
+
+    void openResponse_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("sealedFor");
+        QTest::addColumn<QString>("openedAs");
+        QTest::addColumn<int>("status");
+        const QString id = u"request-one-0123456789"_s;
+        const QByteArray reply =
+            ContractsJsonContext::Default()
+                .Write(EnvelopeResponse{
+                    .Status = 201,
+                    .Headers = TextTextMap(OrderedEntries<QString>{{u"ETag"_s, u"\"7\""_s}}),
+                    .Body = ByteArray(QByteArray("created"))})
+                .Value();
+        QTest::newRow("its own id") << reply << id << id << 201;
+        QTest::newRow("another id") << reply << id << u"request-two-0123456789"_s << -1;
+        QTest::newRow("only a status") << QByteArray(R"({"s":404})") << id << id << 404;
+        QTest::newRow("JSON null") << QByteArray("null") << id << id << -1;
+        QTest::newRow("malformed JSON") << QByteArray(R"({"s":)") << id << id << -1;
+        QTest::newRow("wrong kind") << QByteArray(R"({"s":"ok"})") << id << id << -1;
+    }
+    void openResponse() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, sealedFor);
+        QFETCH(QString, openedAs);
+        QFETCH(int, status);
+        const QByteArray sealed = *EnvelopeCrypto::SealBytes(
+            TestKey(), json, EnvelopeCrypto::ResponseAssociatedData(sealedFor));
+        const Ref<EnvelopeResponse> response =
+            EnvelopeCrypto::OpenResponse(TestKey(), openedAs, sealed);
+        QCOMPARE(bool(response), status >= 0);
+        if (!response)
+            return;
+        QCOMPARE(response->Status, status);
+        if (status == 201) {
+            QCOMPARE(*response->Body, QByteArray("created"));
+            QCOMPARE(response->Headers->size(), 1);
+        }
+        QVERIFY(!EnvelopeCrypto::OpenResponse(TestKey(2), openedAs, sealed));
     }
 
     // Published AES-GCM vectors with the envelope's sizes: 32-byte key, 12-byte nonce, 16-byte
