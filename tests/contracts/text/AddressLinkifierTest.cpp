@@ -230,14 +230,14 @@ private slots:
                  AddressLinkifier::MapSearchPrefix.toString());
     }
 
-    // A label line with a 100,000-character value, blanks and one more character: its items are
-    // linked in linear time.
+    // A label line with a 100,000-character value, a long run of blanks and one more character:
+    // its items are linked in linear time.
     void longLabelledLineIsLinear() {
         QString value;
         while (value.size() < 100'000)
             value += u"판교, "_s;
         const qsizetype items = value.size() / 4;
-        const QString text = u"근무지: " + value + QString(1000, u' ') + u'x';
+        const QString text = u"근무지: " + value + QString(50'000, u' ') + u'x';
         QElapsedTimer timer;
         timer.start();
         const List<DetectedLink> found = AddressLinkifier::FindAddressLinks(text);

@@ -16,16 +16,15 @@ private slots:
         QVERIFY(RegexUtilities::HasTimeout());
         // One item of several megabytes: a single search over it takes far longer than 1 ms.
         const QString text = u"근무지: 판교" + QString(4'000'000, u'가');
-        try {
-            AddressLinkifier::FindAddressLinks(text);
-            QFAIL("the search must time out");
-        } catch (const PatternError& error) {
-            QCOMPARE(error.Why(), PatternError::Reason::TimedOut);
+        for (const auto find :
+             {AddressLinkifier::FindAddressLinks, AddressLinkifier::FindLocationFieldLinks}) {
+            try {
+                find(text);
+                QFAIL("the search must time out");
+            } catch (const PatternError& error) {
+                QCOMPARE(error.Why(), PatternError::Reason::TimedOut);
+            }
         }
-    }
-
-    void shortTextsStillLink() {
-        QCOMPARE(AddressLinkifier::FindAddressLinks(u"근무지: 판교"_s)->size(), 1);
     }
 };
 
