@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <pcre2.h>
 #include <random>
+#include <vector>
 
 using namespace Brenvik;
 using namespace Qt::StringLiterals;
@@ -132,29 +133,42 @@ BENCHMARK(BM_RoadAddressScan1x)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoadAddressScan10x)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareHangulClassScan1x)->Unit(benchmark::kMillisecond);
 
-template <class Work> double BestSeconds(Work work, int runs) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(work());
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        best = std::min(best, elapsed.count());
-    }
-    return best;
+template <class Work> double Seconds(Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(work());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// Medians of paired runs, so that load on a shared machine hits both sides of a ratio alike.
 void PrintRatios() {
+    const auto scan1x = [] { return ScanAddresses(Text1x()); };
+    const auto scan10x = [] { return ScanAddresses(Text10x()); };
+    const auto bare = [] { return Bare().Count(Text1x()); };
+    std::vector<double> times1x, timesBare, againstBare;
+    for (int i = 0; i < 21; ++i) {
+        times1x.push_back(Seconds(scan1x));
+        timesBare.push_back(Seconds(bare));
+        againstBare.push_back(times1x.back() / timesBare.back());
+    }
+    std::vector<double> times10x, tenfold;
+    for (int i = 0; i < 5; ++i) {
+        const double once = Seconds(scan1x);
+        times10x.push_back(Seconds(scan10x));
+        tenfold.push_back(times10x.back() / once);
+    }
     const double megabytes = double(Text1x().size()) * 2 / (1024.0 * 1024.0);
-    const double scan1x = BestSeconds([] { return ScanAddresses(Text1x()); }, 15);
-    const double scan10x = BestSeconds([] { return ScanAddresses(Text10x()); }, 5);
-    const double bare = BestSeconds([] { return Bare().Count(Text1x()); }, 15);
-    std::printf("\nroad address scan of %.2f MiB UTF-16 (%lld code units, %zu matches):\n",
+    std::printf("\nroad address scan of %.2f MiB UTF-16 (%lld code units, %zu matches), medians:\n",
                 megabytes, static_cast<long long>(Text1x().size()), ScanAddresses(Text1x()));
-    std::printf("  throughput: %.1f MiB/s\n", megabytes / scan1x);
+    std::printf("  throughput: %.1f MiB/s\n", megabytes / Median(times1x));
     std::printf("  time / bare PCRE2-JIT Hangul-syllable scan: %.2f (%.2f ms against %.2f ms)\n",
-                scan1x / bare, scan1x * 1e3, bare * 1e3);
-    std::printf("  1x: %.2f ms, 10x: %.2f ms, 10x / 1x: %.2f\n", scan1x * 1e3, scan10x * 1e3,
-                scan10x / scan1x);
+                Median(againstBare), Median(times1x) * 1e3, Median(timesBare) * 1e3);
+    std::printf("  1x: %.2f ms, 10x: %.2f ms, 10x / 1x: %.2f\n", Median(times1x) * 1e3,
+                Median(times10x) * 1e3, Median(tenfold));
 }
 
 } // namespace
