@@ -1,6 +1,6 @@
 // Linkifying a realistic mixed text: prose, labelled location lines, road addresses, lists.
 // Prints, after the table, the throughput on 1 MiB of UTF-16 and the time for 10x the input
-// against 1x (10.0 is linear).
+// against 1x (10.0 is linear), each the fastest of interleaved runs.
 
 #include "text/AddressLinkifier.h"
 
@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <vector>
 
 using namespace Brenvik;
 using namespace Qt::StringLiterals;
@@ -68,23 +67,24 @@ void BM_FindAddressLinks(benchmark::State& state) {
 }
 BENCHMARK(BM_FindAddressLinks)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
-double MedianSeconds(const QString& text, int runs) {
-    std::vector<double> seconds;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(AddressLinkifier::FindAddressLinks(text));
-        seconds.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::nth_element(seconds.begin(), seconds.begin() + runs / 2, seconds.end());
-    return seconds[size_t(runs / 2)];
+double Seconds(const QString& text) {
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(AddressLinkifier::FindAddressLinks(text));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The fastest of interleaved runs of both sizes, so that load from elsewhere on the machine
+// affects both alike.
 void PrintLinearity() {
     const QString once = MixedText(OneMiBOfUtf16);
     const QString tenTimes = MixedText(OneMiBOfUtf16 * 10);
-    const double t1 = MedianSeconds(once, 9);
-    const double t10 = MedianSeconds(tenTimes, 3);
+    double t1 = 1e9;
+    double t10 = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < 3; ++i)
+            t1 = std::min(t1, Seconds(once));
+        t10 = std::min(t10, Seconds(tenTimes));
+    }
     std::printf("\nFindAddressLinks on 1 MiB of UTF-16: %.1f ms, %.1f MiB/s\n", t1 * 1e3,
                 double(once.size() * 2) / (1024.0 * 1024.0) / t1);
     std::printf("10x the input against 1x: %.2f (10.00 is linear)\n", t10 / t1);
