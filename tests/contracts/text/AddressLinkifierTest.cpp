@@ -176,6 +176,41 @@ private slots:
     }
     void itemFilters() { CompareRow(AddressLinkifier::FindAddressLinks); }
 
+    // Which lines count as labelled lines.
+    void labelForms_data() {
+        AddColumns();
+        AddRows({
+            {"full-width colon", {u"면접 장소：강남역"_s, u"6+3 강남역=>강남역"_s}},
+            {"hyphen with a space", {u"근무지 - 판교"_s, u"6+2 판교=>판교"_s}},
+            {"hyphen glued", {u"근무지-판교"_s, u""_s}},
+            {"no separator", {u"근무지 판교"_s, u""_s}},
+            {"label in brackets alone", {u"[근무지]\n판교"_s, u"6+2 판교=>판교"_s}},
+            {"label in brackets and a place", {u"[근무지] 판교"_s, u""_s}},
+            {"list number and bullet",
+             {u"3. 근무지: 판교\n• 주소: 잠실"_s, u"8+2 판교=>판교, 17+2 잠실=>잠실"_s}},
+            {"label after other text", {u"안내 근무지: 판교"_s, u""_s}},
+            {"ideographic space before the colon", {u"근무지\u3000: 판교"_s, u""_s}},
+        });
+    }
+    void labelForms() { CompareRow(AddressLinkifier::FindAddressLinks); }
+
+    // Under a generic label an item needs a place name.
+    void placeNames_data() {
+        AddColumns();
+        AddRows({
+            {"province, full form", {u"주소: 충청남도"_s, u"4+4 충청남도=>충청남도"_s}},
+            {"province glued to more Hangul", {u"주소: 서울대학교"_s, u""_s}},
+            {"district at the end of a run", {u"주소: 역삼강남"_s, u"4+4 역삼강남=>역삼강남"_s}},
+            {"district, suffix and more Hangul", {u"주소: 강남구청"_s, u""_s}},
+            {"three-character name", {u"주소: 논현역"_s, u"4+3 논현역=>논현역"_s}},
+            {"three-character name and more Hangul", {u"주소: 강남역앞"_s, u""_s}},
+            {"facility after a letter", {u"주소: A타워"_s, u"4+3 A타워=>A타워"_s}},
+            {"facility alone", {u"주소: 타워"_s, u""_s}},
+            {"single-syllable district at the end", {u"주소: 집중"_s, u"4+2 집중=>집중"_s}},
+        });
+    }
+    void placeNames() { CompareRow(AddressLinkifier::FindAddressLinks); }
+
     void queryCleanup_data() {
         AddColumns();
         AddRows({
