@@ -200,6 +200,7 @@ private slots:
         QTest::newRow("floor at the end") << u"판교 12층"_s << true;
         QTest::newRow("floor before a comma") << u"판교 3층, 회의실"_s << true;
         QTest::newRow("room with a space") << u"판교 301 호"_s << true;
+        QTest::newRow("full-width digit") << u"판교 ３층"_s << true;
         QTest::newRow("floor before a particle") << u"판교 3층에"_s << false;
         QTest::newRow("building letter") << u"A동 301호"_s << true;
         QTest::newRow("building syllable") << u"가동 입구"_s << true;
