@@ -121,6 +121,18 @@ constexpr bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Hash of a name from its length and three of its letters lower-cased: equal for names equal
+// ignoring case, and cheap enough for every member of every object read.
+constexpr std::uint32_t LowerNameHash(std::string_view name) {
+    if (name.empty())
+        return 0;
+    const auto at = [&name](std::size_t i) {
+        return std::uint32_t(static_cast<unsigned char>(AsciiLower(name[i])));
+    };
+    return std::uint32_t(name.size()) * 40503u ^ at(0) * 2654435761u ^ at(name.size() - 1) * 97u ^
+           at(name.size() / 2) * 7919u;
+}
+
 constexpr bool IsPlainName(std::string_view name) {
     if (name.empty() || name.size() > MaxNameLength)
         return false;

@@ -26,6 +26,38 @@ simdjson::dom::parser& ThreadParser() {
     return parser;
 }
 
+// UTF-16 of text that simdjson has already validated as UTF-8, so no sequence needs checking.
+QString Utf8Text(std::string_view text) {
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = in + text.size();
+    // One code unit per byte that is not a continuation byte, two for a four-byte sequence.
+    qsizetype units = 0;
+    for (const auto* byte = in; byte != end; ++byte)
+        units += qsizetype((*byte & 0xC0) != 0x80) + qsizetype(*byte >= 0xF0);
+    QString out(units, Qt::Uninitialized);
+    char16_t* target = reinterpret_cast<char16_t*>(out.data());
+    while (in != end) {
+        const unsigned char lead = *in;
+        if (lead < 0x80) {
+            *target++ = lead;
+            ++in;
+        } else if (lead < 0xE0) {
+            *target++ = char16_t(((lead & 0x1F) << 6) | (in[1] & 0x3F));
+            in += 2;
+        } else if (lead < 0xF0) {
+            *target++ = char16_t(((lead & 0x0F) << 12) | ((in[1] & 0x3F) << 6) | (in[2] & 0x3F));
+            in += 3;
+        } else {
+            const char32_t point = ((lead & 0x07) << 18) | ((in[1] & 0x3F) << 12) |
+                                   ((in[2] & 0x3F) << 6) | (in[3] & 0x3F);
+            *target++ = char16_t(0xD800 + ((point - 0x10000) >> 10));
+            *target++ = char16_t(0xDC00 + ((point - 0x10000) & 0x3FF));
+            in += 4;
+        }
+    }
+    return out;
+}
+
 QString Latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
@@ -196,8 +228,10 @@ bool ParseDateTime(std::string_view text, DateTimeOffset& out) {
     } else
         return false;
     out = QDateTime(date, time, Qt::OffsetFromUTC, offset);
-    const QDate utcDate = out.toUTC().date();
-    return out.isValid() && utcDate.year() >= 1 && utcDate.year() <= 9999;
+    if (year > 1 && year < 9999)
+        return out.isValid();
+    const int utcYear = out.toUTC().date().year(); // the instant itself must lie in years 1 to 9999
+    return out.isValid() && utcYear >= 1 && utcYear <= 9999;
 }
 
 } // namespace
@@ -253,11 +287,16 @@ bool KeyMatches(std::string_view key, std::string_view name) {
 
 int FindMember(const JsonTypeInfo& info, std::string_view key, std::size_t expected) {
     const std::size_t count = info.Members.size();
-    if (expected < count && EqualIgnoringCase(key, info.Members[expected].JsonName))
+    if (expected < count && key == info.Members[expected].JsonName)
         return int(expected);
-    for (std::size_t i = 0; i < count; ++i)
-        if (EqualIgnoringCase(key, info.Members[i].JsonName))
-            return int(i);
+    const std::size_t mask = info.NameSlots.size() - 1;
+    for (std::size_t slot = LowerNameHash(key) & mask; info.NameSlots[slot] >= 0;
+         slot = (slot + 1) & mask) {
+        const int index = info.NameSlots[slot];
+        const std::string_view name = info.Members[std::size_t(index)].JsonName;
+        if (key == name || EqualIgnoringCase(key, name))
+            return index;
+    }
     return -1;
 }
 
@@ -286,8 +325,7 @@ bool ReadText(element value, QString& out, ReadState& state) {
     std::string_view text;
     if (value.get_string().get(text) != simdjson::SUCCESS)
         return state.FailKind("a string", value);
-    out =
-        text.empty() ? QStringLiteral("") : QString::fromUtf8(text.data(), qsizetype(text.size()));
+    out = Utf8Text(text);
     return true;
 }
 

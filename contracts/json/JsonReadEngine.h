@@ -9,6 +9,7 @@
 #include "json/JsonResult.h"
 #include "json/JsonTypeInfoOf.h"
 #include <QHash>
+#include <array>
 #include <limits>
 #include <simdjson.h>
 #include <string>
@@ -101,7 +102,7 @@ template <class T> struct ValueReader<std::optional<T>> {
             out.reset();
             return true;
         }
-        T inner = EmptyValue<T>();
+        T inner{};
         if (!ReadValue(value, inner, state))
             return false;
         out = std::move(inner);
@@ -224,8 +225,25 @@ template <JsonRecord R> bool ReadRecord(element value, Ref<R>& out, ReadState& s
     R record = MakeEmptyRecord<R>();
     std::uint64_t seen = 0;
     std::size_t expected = 0;
+    // Objects of one list usually repeat their keys in one order: the member found at each key
+    // position of the previous object of this type is tried first.
+    thread_local std::array<std::int8_t, 64> predicted = [] {
+        std::array<std::int8_t, 64> none{};
+        none.fill(-1);
+        return none;
+    }();
+    std::size_t position = 0;
     for (auto [key, item] : object) {
-        const int index = FindMember(info, key, expected);
+        int index = -1;
+        if (position < predicted.size()) {
+            const int guess = predicted[position];
+            if (guess >= 0 && key == info.Members[std::size_t(guess)].JsonName)
+                index = guess;
+            else
+                predicted[position] = std::int8_t(index = FindMember(info, key, expected));
+        } else
+            index = FindMember(info, key, expected);
+        ++position;
         if (index < 0)
             continue;
         expected = std::size_t(index) + 1;

@@ -41,6 +41,8 @@ struct JsonTypeInfo {
     JsonTypeKind Kind = JsonTypeKind::Value;
     std::vector<JsonMemberInfo> Members{}; // records only, in wire order
     std::uint64_t RequiredMask = 0;
+    // Open-addressing index of Members by the lower-cased name hash (-1 marks a free slot).
+    std::vector<std::int8_t> NameSlots{};
 };
 
 } // namespace Brenvik

@@ -68,6 +68,9 @@ private:
 
 std::string EncodeName(std::string_view name);
 
+// Fills info.NameSlots from info.Members.
+void IndexNames(JsonTypeInfo& info);
+
 template <JsonRecord R> JsonTypeInfo BuildRecordInfo(int index) {
     constexpr std::size_t count = FieldCount<R>;
     // Names of a record outside the shared table (records defined by tests) are encoded here.
@@ -127,6 +130,7 @@ template <JsonRecord R> JsonTypeInfo BuildRecordInfo(int index) {
                 ...);
         },
         JsonContract<R>::Fields);
+    IndexNames(info);
     return info;
 }
 

@@ -78,6 +78,9 @@ void AddRoundTripRows() {
     AddRow("text list", "textList", R"(["x","y"])", R"(["x","y"])");
     AddRow("record list with null", "pairs", R"([{"ID":"1","Name":"a"},null])",
            R"([{"id":"1","name":"a"},null])");
+    AddRow("record list keys in changing order", "pairs",
+           R"([{"id":"1","name":"a"},{"NAME":"b","Id":"2"},{"name":"c"},{"x":1,"id":"4"}])",
+           R"([{"id":"1","name":"a"},{"id":"2","name":"b"},{"id":null,"name":"c"},{"id":"4","name":null}])");
     AddRow("list of lists", "cellRows", R"([[{"text":"a"},null],[],null])",
            R"([[{"text":"a","columnSpan":0,"rowSpan":0},null],[],null])");
     AddRow("int map keys unchanged", "intMap", R"({"B Key":1,"a":0})", R"({"B Key":1,"a":0})");
