@@ -112,14 +112,52 @@ struct Pattern::Scratch {
     pcre2_match_data* Data;
 
     explicit Scratch(const pcre2_code* code)
-        : Data(pcre2_match_data_create_from_pattern(code, nullptr)) {
+        : Scratch(pcre2_match_data_create_from_pattern(code, nullptr)) {}
+    explicit Scratch(uint32_t pairs)
+        : Scratch(pcre2_match_data_create(pairs, nullptr)) {}
+    ~Scratch() { pcre2_match_data_free(Data); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+private:
+    explicit Scratch(pcre2_match_data* data)
+        : Data(data) {
         if (!Data)
             throw PatternError(PatternError::Reason::EngineFailure,
                                QStringLiteral("pattern engine: out of memory"));
     }
-    ~Scratch() { pcre2_match_data_free(Data); }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
+};
+
+// Lends the calling thread's reusable match data to one operation, so that a single search
+// allocates nothing. A search started while it is lent (from a pattern check) or a pattern with
+// more groups than it holds gets match data of its own.
+class Pattern::ScratchLease {
+public:
+    explicit ScratchLease(const Pattern& pattern) {
+        constexpr uint32_t sharedPairs = 64;
+        thread_local Scratch shared(sharedPairs);
+        thread_local bool lent = false;
+        if (!lent && pattern.captureCount_ <= int(sharedPairs)) {
+            lent = true;
+            lent_ = &lent;
+            scratch_ = &shared;
+        } else {
+            scratch_ = &own_.emplace(pattern.compiled_->Code);
+        }
+    }
+    ~ScratchLease() {
+        if (lent_)
+            *lent_ = false;
+    }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+
+    Scratch& Get() { return *scratch_; }
+
+private:
+    std::optional<Scratch> own_;
+    Scratch* scratch_ = nullptr;
+    bool* lent_ = nullptr;
 };
 
 namespace {
@@ -215,8 +253,8 @@ bool Pattern::Search(QStringView text, qsizetype from, Scratch& scratch,
 }
 
 std::optional<PatternMatch> Pattern::Match(QStringView text, qsizetype from) const {
-    Scratch scratch(compiled_->Code);
-    return Match(text, from, scratch);
+    ScratchLease scratch(*this);
+    return Match(text, from, scratch.Get());
 }
 
 std::optional<PatternMatch> Pattern::Match(QStringView text, qsizetype from,
@@ -232,15 +270,15 @@ std::optional<PatternMatch> Pattern::Match(QStringView text, qsizetype from,
 bool Pattern::IsMatch(QStringView text, qsizetype from) const {
     if (from < 0 || from > text.size())
         return false;
-    Scratch scratch(compiled_->Code);
-    return Search(text, from, scratch, nullptr);
+    ScratchLease scratch(*this);
+    return Search(text, from, scratch.Get(), nullptr);
 }
 
 QList<PatternMatch> Pattern::MatchAll(QStringView text) const {
-    Scratch scratch(compiled_->Code);
+    ScratchLease scratch(*this);
     QList<PatternMatch> matches;
     qsizetype from = 0;
-    while (auto match = Match(text, from, scratch)) {
+    while (auto match = Match(text, from, scratch.Get())) {
         from = match->Length() == 0 ? match->End() + 1 : match->End();
         matches.append(std::move(*match));
     }

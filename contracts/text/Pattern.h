@@ -120,6 +120,7 @@ public:
 
 private:
     struct Scratch;
+    class ScratchLease;
     bool Search(QStringView text, qsizetype from, Scratch& scratch,
                 std::vector<CaptureSpan>* groups) const;
     std::optional<PatternMatch> Match(QStringView text, qsizetype from, Scratch& scratch) const;
