@@ -28,7 +28,7 @@ template <class T> bool IsTypeOf(const std::type_info& type) {
 
 template <std::size_t... I> int IndexOfType(const std::type_info& type, std::index_sequence<I...>) {
     int found = -1;
-    ((IsTypeOf<RegisteredJsonTypes::At<I>>(type) ? (found = int(I), true) : false) || ...);
+    ((found = found < 0 && IsTypeOf<RegisteredJsonTypes::At<I>>(type) ? int(I) : found), ...);
     return found;
 }
 

@@ -202,15 +202,17 @@ bool ReadField(R& record, const Field& field, element value, ReadState& state) {
     }
 }
 
+template <JsonRecord R, std::size_t I>
+bool ReadFieldNumber(R& record, element value, ReadState& state) {
+    return ReadField(record, std::get<I>(JsonContract<R>::Fields), value, state);
+}
+
 template <JsonRecord R, std::size_t... I>
 bool ReadFieldAt(R& record, std::size_t index, element value, ReadState& state,
                  std::index_sequence<I...>) {
-    bool ok = true;
-    ((index == I
-          ? (ok = ReadField(record, std::get<I>(JsonContract<R>::Fields), value, state), true)
-          : false) ||
-     ...);
-    return ok;
+    using FieldReader = bool (*)(R&, element, ReadState&);
+    static constexpr FieldReader readers[] = {&ReadFieldNumber<R, I>...};
+    return readers[index](record, value, state);
 }
 
 template <JsonRecord R> bool ReadRecord(element value, Ref<R>& out, ReadState& state) {

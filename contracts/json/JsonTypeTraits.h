@@ -71,6 +71,25 @@ std::string EncodeName(std::string_view name);
 // Fills info.NameSlots from info.Members.
 void IndexNames(JsonTypeInfo& info);
 
+template <Record R> std::string_view StoredMemberName(std::size_t index) {
+    std::string_view name;
+    std::size_t i = 0;
+    std::apply([&](const auto&... member) { ((name = i++ == index ? member.Name : name), ...); },
+               R::RecordMembers());
+    return name;
+}
+
+template <Record R> std::string_view ComputedMemberName(std::size_t index) {
+    std::string_view name;
+    if constexpr (requires { R::ComputedMembers(); }) {
+        std::size_t i = 0;
+        std::apply(
+            [&](const auto&... member) { ((name = i++ == index ? member.Name : name), ...); },
+            R::ComputedMembers());
+    }
+    return name;
+}
+
 template <JsonRecord R> JsonTypeInfo BuildRecordInfo(int index) {
     constexpr std::size_t count = FieldCount<R>;
     // Names of a record outside the shared table (records defined by tests) are encoded here.
@@ -96,27 +115,10 @@ template <JsonRecord R> JsonTypeInfo BuildRecordInfo(int index) {
                                   : HasRule(field, JsonOmitWhenFalse) ? JsonOmit::WhenFalse
                                                                       : JsonOmit::Never;
                     member.Computed = Field::IsComputed;
-                    if constexpr (Field::IsComputed) {
-                        std::apply(
-                            [&](const auto&... getter) {
-                                std::size_t i = 0;
-                                ((member.MemberName =
-                                      i++ == computed ? getter.Name : member.MemberName),
-                                 ...);
-                            },
-                            R::ComputedMembers());
-                        ++computed;
-                    } else {
-                        std::apply(
-                            [&](const auto&... stored) {
-                                std::size_t i = 0;
-                                const std::size_t wanted = position - computed;
-                                ((member.MemberName =
-                                      i++ == wanted ? stored.Name : member.MemberName),
-                                 ...);
-                            },
-                            R::RecordMembers());
-                    }
+                    if constexpr (Field::IsComputed)
+                        member.MemberName = ComputedMemberName<R>(computed++);
+                    else
+                        member.MemberName = StoredMemberName<R>(position - computed);
                     member.EncodedName = table.Find(field.Name);
                     if (member.EncodedName.empty()) {
                         localNames[position] = EncodeName(field.Name);

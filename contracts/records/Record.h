@@ -49,6 +49,10 @@ concept Record = requires { T::RecordMembers(); T::RecordName; };
 template <Record T>
 bool operator==(const T& a, const T& b);
 
+// Spelled as a concept so that clang, too, treats a record without the flag as not matching.
+template <class T>
+concept CopyWithRecord = requires { requires T::HasCopyWith; };
+
 template <class T>
 class Ref {
 public:
@@ -64,7 +68,7 @@ public:
     bool IsSameObject(const Ref& other) const { return ptr_ == other.ptr_; }
 
     template <class Change>
-        requires T::HasCopyWith
+        requires CopyWithRecord<T>
     Ref With(Change&& change) const
     {
         T copy = *ptr_;
