@@ -25,6 +25,8 @@ template <class T> JsonResult<QByteArray> WriteEntryOf(const void* value) {
     } catch (const std::exception& failure) {
         return JsonResult<QByteArray>::Failure(u"the JSON could not be written: " +
                                                QString::fromLocal8Bit(failure.what()));
+    } catch (...) {
+        return JsonResult<QByteArray>::Failure(QStringLiteral("the JSON could not be written"));
     }
 }
 
