@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace Brenvik::json_detail {
 
@@ -26,27 +27,52 @@ simdjson::dom::parser& ThreadParser() {
     return parser;
 }
 
+// Number of bytes of `word` whose top bit is set, given only top bits may be set (no popcount
+// instruction is assumed).
+qsizetype HighBitCount(std::uint64_t word) {
+    return qsizetype(((word >> 7) * 0x0101010101010101u) >> 56);
+}
+
+// UTF-16 code units of valid UTF-8: one per byte that is not a continuation byte (10xxxxxx),
+// one more for each lead byte of a four-byte sequence (11110xxx); eight bytes at a time.
+qsizetype Utf16Length(const unsigned char* in, const unsigned char* end) {
+    constexpr std::uint64_t High = 0x8080808080808080u;
+    qsizetype units = end - in;
+    for (; end - in >= 8; in += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, in, 8);
+        const std::uint64_t continuation = word & ~(word << 1) & High;
+        const std::uint64_t fourByteLead = word & (word << 1) & (word << 2) & (word << 3) & High;
+        units += HighBitCount(fourByteLead) - HighBitCount(continuation);
+    }
+    for (; in != end; ++in)
+        units += qsizetype(*in >= 0xF0) - qsizetype((*in & 0xC0) == 0x80);
+    return units;
+}
+
 // UTF-16 of text that simdjson has already validated as UTF-8, so no sequence needs checking.
 QString Utf8Text(std::string_view text) {
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = in + text.size();
-    // One code unit per byte that is not a continuation byte, two for a four-byte sequence.
-    qsizetype units = 0;
-    for (const auto* byte = in; byte != end; ++byte)
-        units += qsizetype((*byte & 0xC0) != 0x80) + qsizetype(*byte >= 0xF0);
-    QString out(units, Qt::Uninitialized);
+    QString out(Utf16Length(in, end), Qt::Uninitialized);
     char16_t* target = reinterpret_cast<char16_t*>(out.data());
+    // Runs of one sequence length are decoded in inner loops: text is mostly runs of ASCII or
+    // of three-byte characters (Hangul), and staying in one loop keeps the branches predictable.
     while (in != end) {
         const unsigned char lead = *in;
         if (lead < 0x80) {
-            *target++ = lead;
-            ++in;
+            do
+                *target++ = *in++;
+            while (in != end && *in < 0x80);
+        } else if ((lead & 0xF0) == 0xE0) {
+            do {
+                *target++ =
+                    char16_t(((in[0] & 0x0F) << 12) | ((in[1] & 0x3F) << 6) | (in[2] & 0x3F));
+                in += 3;
+            } while (in != end && (*in & 0xF0) == 0xE0);
         } else if (lead < 0xE0) {
             *target++ = char16_t(((lead & 0x1F) << 6) | (in[1] & 0x3F));
             in += 2;
-        } else if (lead < 0xF0) {
-            *target++ = char16_t(((lead & 0x0F) << 12) | ((in[1] & 0x3F) << 6) | (in[2] & 0x3F));
-            in += 3;
         } else {
             const char32_t point = ((lead & 0x07) << 18) | ((in[1] & 0x3F) << 12) |
                                    ((in[2] & 0x3F) << 6) | (in[3] & 0x3F);

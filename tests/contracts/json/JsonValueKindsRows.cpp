@@ -63,6 +63,9 @@ void AddRoundTripRows() {
            R"("\u003Ca href=\u0027x\u0027\u003E\u0026\u002B\u0060\u003C/a\u003E")");
     AddRow("text korean", "text", "\"\xEC\x84\x9C\xEC\x9A\xB8\"", R"("\uC11C\uC6B8")");
     AddRow("text astral", "text", "\"\xF0\x9F\x98\x80\"", R"("\uD83D\uDE00")");
+    AddRow("text mixed widths", "text",
+           "\"caf\xC3\xA9 \xEC\x84\x9C\xEC\x9A\xB8 \xF0\x9F\x98\x80 na\xC3\xAFve \xC3\x9F\"",
+           R"("caf\u00E9 \uC11C\uC6B8 \uD83D\uDE00 na\u00EFve \u00DF")");
     AddRow("text empty", "text", R"("")", R"("")");
     AddRow("text null", "text", "null", "null");
     AddRow("kind by name", "kind", R"("Confirmed")", R"("Confirmed")");
@@ -78,9 +81,10 @@ void AddRoundTripRows() {
     AddRow("text list", "textList", R"(["x","y"])", R"(["x","y"])");
     AddRow("record list with null", "pairs", R"([{"ID":"1","Name":"a"},null])",
            R"([{"id":"1","name":"a"},null])");
-    AddRow("record list keys in changing order", "pairs",
-           R"([{"id":"1","name":"a"},{"NAME":"b","Id":"2"},{"name":"c"},{"x":1,"id":"4"}])",
-           R"([{"id":"1","name":"a"},{"id":"2","name":"b"},{"id":null,"name":"c"},{"id":"4","name":null}])");
+    AddRow(
+        "record list keys in changing order", "pairs",
+        R"([{"id":"1","name":"a"},{"NAME":"b","Id":"2"},{"name":"c"},{"x":1,"id":"4"}])",
+        R"([{"id":"1","name":"a"},{"id":"2","name":"b"},{"id":null,"name":"c"},{"id":"4","name":null}])");
     AddRow("list of lists", "cellRows", R"([[{"text":"a"},null],[],null])",
            R"([[{"text":"a","columnSpan":0,"rowSpan":0},null],[],null])");
     AddRow("int map keys unchanged", "intMap", R"({"B Key":1,"a":0})", R"({"B Key":1,"a":0})");
