@@ -2,12 +2,12 @@
 // sealed requests and replies with a 64 KiB body (adding the JSON and base64 work). Prints,
 // after the table, the throughput ratios measured in this run.
 
+#include "BenchmarkRunner.h"
 #include "security/EnvelopeCrypto.h"
 
 #include "json/ContractsJsonContext.h"
 #include <QByteArray>
 #include <algorithm>
-#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <openssl/evp.h>
@@ -240,9 +240,8 @@ void PrintRatios() {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksThenReport(argc, argv, [] {
+        PrintRatios();
+        return 0;
+    });
 }

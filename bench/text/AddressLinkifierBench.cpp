@@ -2,13 +2,13 @@
 // Prints, after the table, the throughput on 1 MiB of UTF-16 and the time for 10x the input
 // against 1x (10.0 is linear), each the fastest of interleaved runs.
 
+#include "BenchmarkRunner.h"
 #include "text/AddressLinkifier.h"
 
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
-#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 
@@ -93,9 +93,8 @@ void PrintLinearity() {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    PrintLinearity();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksThenReport(argc, argv, [] {
+        PrintLinearity();
+        return 0;
+    });
 }

@@ -1,11 +1,11 @@
 // Scanning mixed Korean text for road addresses, against the floor of any scan that looks at
 // every character: a bare PCRE2-JIT search for single Hangul syllables over the same text.
 
+#include "BenchmarkRunner.h"
 #include "text/RoadAddressPattern.h"
 
 #include <QString>
 #include <QStringList>
-#include <benchmark/benchmark.h>
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <algorithm>
@@ -174,9 +174,8 @@ void PrintRatios() {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksThenReport(argc, argv, [] {
+        PrintRatios();
+        return 0;
+    });
 }
