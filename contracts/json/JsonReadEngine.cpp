@@ -50,40 +50,6 @@ qsizetype Utf16Length(const unsigned char* in, const unsigned char* end) {
     return units;
 }
 
-// UTF-16 of text that simdjson has already validated as UTF-8, so no sequence needs checking.
-QString Utf8Text(std::string_view text) {
-    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = in + text.size();
-    QString out(Utf16Length(in, end), Qt::Uninitialized);
-    char16_t* target = reinterpret_cast<char16_t*>(out.data());
-    // Runs of one sequence length are decoded in inner loops: text is mostly runs of ASCII or
-    // of three-byte characters (Hangul), and staying in one loop keeps the branches predictable.
-    while (in != end) {
-        const unsigned char lead = *in;
-        if (lead < 0x80) {
-            do
-                *target++ = *in++;
-            while (in != end && *in < 0x80);
-        } else if ((lead & 0xF0) == 0xE0) {
-            do {
-                *target++ =
-                    char16_t(((in[0] & 0x0F) << 12) | ((in[1] & 0x3F) << 6) | (in[2] & 0x3F));
-                in += 3;
-            } while (in != end && (*in & 0xF0) == 0xE0);
-        } else if (lead < 0xE0) {
-            *target++ = char16_t(((lead & 0x1F) << 6) | (in[1] & 0x3F));
-            in += 2;
-        } else {
-            const char32_t point = ((lead & 0x07) << 18) | ((in[1] & 0x3F) << 12) |
-                                   ((in[2] & 0x3F) << 6) | (in[3] & 0x3F);
-            *target++ = char16_t(0xD800 + ((point - 0x10000) >> 10));
-            *target++ = char16_t(0xDC00 + ((point - 0x10000) & 0x3FF));
-            in += 4;
-        }
-    }
-    return out;
-}
-
 QString Latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
@@ -261,6 +227,39 @@ bool ParseDateTime(std::string_view text, DateTimeOffset& out) {
 }
 
 } // namespace
+
+QString Utf8Text(std::string_view text) {
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = in + text.size();
+    QString out(Utf16Length(in, end), Qt::Uninitialized);
+    char16_t* target = reinterpret_cast<char16_t*>(out.data());
+    // Runs of one sequence length are decoded in inner loops: text is mostly runs of ASCII or
+    // of three-byte characters (Hangul), and staying in one loop keeps the branches predictable.
+    while (in != end) {
+        const unsigned char lead = *in;
+        if (lead < 0x80) {
+            do
+                *target++ = *in++;
+            while (in != end && *in < 0x80);
+        } else if ((lead & 0xF0) == 0xE0) {
+            do {
+                *target++ =
+                    char16_t(((in[0] & 0x0F) << 12) | ((in[1] & 0x3F) << 6) | (in[2] & 0x3F));
+                in += 3;
+            } while (in != end && (*in & 0xF0) == 0xE0);
+        } else if (lead < 0xE0) {
+            *target++ = char16_t(((lead & 0x1F) << 6) | (in[1] & 0x3F));
+            in += 2;
+        } else {
+            const char32_t point = ((lead & 0x07) << 18) | ((in[1] & 0x3F) << 12) |
+                                   ((in[2] & 0x3F) << 6) | (in[3] & 0x3F);
+            *target++ = char16_t(0xD800 + ((point - 0x10000) >> 10));
+            *target++ = char16_t(0xDC00 + ((point - 0x10000) & 0x3FF));
+            in += 4;
+        }
+    }
+    return out;
+}
 
 const char* KindName(element value) {
     switch (value.type()) {

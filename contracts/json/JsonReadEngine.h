@@ -39,6 +39,9 @@ private:
 
 const char* KindName(element value);
 
+// UTF-16 of text simdjson has validated as UTF-8, every code point kept (QString::fromUtf8 would
+// drop a leading U+FEFF).
+QString Utf8Text(std::string_view text);
 bool ReadText(element value, QString& out, ReadState& state);
 bool ReadDateTime(element value, DateTimeOffset& out, ReadState& state);
 bool ReadBase64(element value, ByteArray& out, ReadState& state);
@@ -173,7 +176,7 @@ template <class V> struct ValueReader<Shared<OrderedEntries<V>, MapTag>> {
             V entry = EmptyValue<V>();
             if (!ReadValue(item, entry, state))
                 return state.AtMember(key);
-            QString name = QString::fromUtf8(key.data(), qsizetype(key.size()));
+            QString name = Utf8Text(key);
             const auto known = positions.constFind(name);
             if (known != positions.cend()) {
                 entries[*known].second = std::move(entry);

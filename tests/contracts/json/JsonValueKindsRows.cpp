@@ -66,6 +66,10 @@ void AddRoundTripRows() {
     AddRow("text mixed widths", "text",
            "\"caf\xC3\xA9 \xEC\x84\x9C\xEC\x9A\xB8 \xF0\x9F\x98\x80 na\xC3\xAFve \xC3\x9F\"",
            R"("caf\u00E9 \uC11C\uC6B8 \uD83D\uDE00 na\u00EFve \u00DF")");
+    AddRow("text leading FEFF kept", "text",
+           "\"\xEF\xBB\xBF"
+           "a\"",
+           R"("\uFEFFa")");
     AddRow("text empty", "text", R"("")", R"("")");
     AddRow("text null", "text", "null", "null");
     AddRow("kind by name", "kind", R"("Confirmed")", R"("Confirmed")");
@@ -90,6 +94,8 @@ void AddRoundTripRows() {
     AddRow("int map keys unchanged", "intMap", R"({"B Key":1,"a":0})", R"({"B Key":1,"a":0})");
     AddRow("int map number in string", "intMap", R"({"a":"3"})", R"({"a":3})");
     AddRow("int map repeated key", "intMap", R"({"a":1,"b":2,"a":3})", R"({"a":3,"b":2})");
+    AddRow("map key leading FEFF kept", "intMap", "{\"\xEF\xBB\xBF\xEF\xBB\xBF\":1}",
+           R"({"\uFEFF\uFEFF":1})");
     AddRow("int map empty", "intMap", "{}", "{}");
     AddRow("text map null value", "textMap", R"({"X-Trace":null,"\u003C":"<"})",
            R"({"X-Trace":null,"\u003C":"\u003C"})");

@@ -1,6 +1,7 @@
 #include "JsonValueKindsRows.h"
 
 #include "json/ContractsJsonContext.h"
+#include "json/JsonContract.h"
 #include <QTest>
 #include <cmath>
 #include <limits>
@@ -10,6 +11,14 @@
 using namespace Brenvik;
 
 namespace {
+
+// The naming rule every member table is checked against at compile time.
+static_assert(json_detail::IsCamelCaseOf("requestId", "RequestId"));
+static_assert(json_detail::IsCamelCaseOf("id", "ID"));
+static_assert(json_detail::IsCamelCaseOf("urlValue", "URLValue"));
+static_assert(json_detail::IsCamelCaseOf("metaText1", "MetaText1"));
+static_assert(!json_detail::IsCamelCaseOf("uRLValue", "URLValue"));
+static_assert(!json_detail::IsCamelCaseOf("Id", "Id"));
 
 const ContractsJsonContext& Json() {
     return ContractsJsonContext::Default();
