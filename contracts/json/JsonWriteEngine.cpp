@@ -15,7 +15,12 @@ char* Digits(char* out, int value, int width) {
 // yyyy-MM-ddTHH:mm:ss, a fraction only when it is not zero (no trailing zeros), then the offset
 // as +HH:mm (never Z). A default-constructed date-time is the zero date-time.
 bool WriteDateTime(JsonWriter& writer, const DateTimeOffset& value) {
-    const DateTimeOffset moment = value.isValid() ? value : DefaultDateTimeOffset();
+    DateTimeOffset moment = value.isValid() ? value : DefaultDateTimeOffset();
+    // The wire offset is whole minutes; a local time with a seconds offset (old local mean time)
+    // is written at its offset cut to the minute, the same instant.
+    const int offset = moment.offsetFromUtc() / 60 * 60;
+    if (offset != moment.offsetFromUtc())
+        moment = moment.toOffsetFromUtc(offset);
     const QDate date = moment.date();
     const QTime time = moment.time();
     if (date.year() < 1 || date.year() > 9999)
@@ -43,7 +48,6 @@ bool WriteDateTime(JsonWriter& writer, const DateTimeOffset& value) {
         *out++ = '.';
         out = Digits(out, fraction, width);
     }
-    const int offset = moment.offsetFromUtc();
     const int minutes = (offset < 0 ? -offset : offset) / 60;
     *out++ = offset < 0 ? '-' : '+';
     out = Digits(out, minutes / 60, 2);

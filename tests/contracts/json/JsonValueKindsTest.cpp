@@ -135,6 +135,14 @@ private slots:
         QCOMPARE(read.offsetFromUtc(), value.offsetFromUtc());
     }
 
+    void dateTimeOffsetInSecondsKeepsTheInstant() {
+        const QDateTime value(QDate(1900, 1, 1), QTime(12, 0, 0), Qt::OffsetFromUTC,
+                              8 * 3600 + 27 * 60 + 52);
+        const QByteArray text = Json().Write(value).Value();
+        QCOMPARE(text, QByteArray("\"1900-01-01T11:59:08+08:27\""));
+        QCOMPARE(Json().Read<DateTimeOffset>(text).Value(), value);
+    }
+
     void emptyCollectionsAndAbsentOnesDiffer() {
         QCOMPARE(Json().Write(TextList::New()).Value(), QByteArray("[]"));
         QCOMPARE(Json().Write(TextList()).Value(), QByteArray("null"));
