@@ -149,6 +149,16 @@ bool TwoDigits(std::string_view text, std::size_t at, int& out) {
     return true;
 }
 
+// The instant itself must lie in the years 1 to 9999, whatever its offset.
+bool InstantInRange(const DateTimeOffset& value, int year) {
+    if (!value.isValid())
+        return false;
+    if (year > 1 && year < 9999)
+        return true;
+    const int utcYear = value.toUTC().date().year();
+    return utcYear >= 1 && utcYear <= 9999;
+}
+
 // ISO 8601 extended forms: yyyy-MM-dd, then optionally THH:mm, :ss and a fraction of 1 to 16
 // digits, then optionally Z, +HH:mm, -HH:mm, +HH or -HH. Without an offset the time is local time.
 bool ParseDateTime(std::string_view text, DateTimeOffset& out) {
@@ -198,7 +208,7 @@ bool ParseDateTime(std::string_view text, DateTimeOffset& out) {
         if (!local.isValid())
             return false;
         out = local.toOffsetFromUtc(local.offsetFromUtc());
-        return true;
+        return InstantInRange(out, year);
     }
     int offset = 0;
     if (text[i] == 'Z') {
@@ -220,10 +230,7 @@ bool ParseDateTime(std::string_view text, DateTimeOffset& out) {
     } else
         return false;
     out = QDateTime(date, time, Qt::OffsetFromUTC, offset);
-    if (year > 1 && year < 9999)
-        return out.isValid();
-    const int utcYear = out.toUTC().date().year(); // the instant itself must lie in years 1 to 9999
-    return out.isValid() && utcYear >= 1 && utcYear <= 9999;
+    return InstantInRange(out, year);
 }
 
 } // namespace
