@@ -98,7 +98,6 @@ template <class C, class Tag = ListTag>
 class Shared {
 public:
     using Collection = C;
-    using Kind = Tag;
 
     Shared() = default;
     Shared(std::nullptr_t) {}
