@@ -64,18 +64,32 @@ int DefaultPort(const QString& scheme) {
     return -1;
 }
 
-// User information is a credential: a text shown in a message loses it even when it does not
-// parse as an address.
-QString WithoutUserInfo(const QString& text) {
-    const qsizetype separator = text.indexOf(u"://");
-    const qsizetype start = separator < 0 ? 0 : separator + 3;
-    qsizetype end = start;
-    while (end < text.size() && !QStringView(u"/?#").contains(text.at(end)))
+bool IsSchemeCharacter(QChar c, bool first) {
+    const char16_t u = c.unicode();
+    const bool letter = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+    return letter || (!first && ((u >= u'0' && u <= u'9') || u == u'+' || u == u'-' || u == u'.'));
+}
+
+// The length of a leading "scheme:", or 0.
+qsizetype SchemeLength(QStringView text) {
+    qsizetype i = 0;
+    while (i < text.size() && IsSchemeCharacter(text[i], i == 0))
+        ++i;
+    return i > 0 && i < text.size() && text[i] == u':' ? i + 1 : 0;
+}
+
+// What stands for the host in a text that is no address with a host: the authority after an
+// optional scheme and "//", up to the path, query or fragment, less any user information (a
+// credential, so everything up to the last '@' goes).
+QStringView HostPartOfUnparsed(QStringView text) {
+    text = text.sliced(SchemeLength(text));
+    if (text.startsWith(u"//"))
+        text = text.sliced(2);
+    qsizetype end = 0;
+    while (end < text.size() && !QStringView(u"/?#\\").contains(text[end]))
         ++end;
-    const qsizetype at = QStringView(text).sliced(start, end - start).lastIndexOf(u'@');
-    if (at < 0)
-        return text;
-    return text.left(start) + QStringView(text).sliced(start + at + 1);
+    const QStringView authority = text.first(end);
+    return authority.sliced(authority.lastIndexOf(u'@') + 1);
 }
 
 } // namespace
@@ -117,7 +131,8 @@ bool ConnectionPolicy::IsAllowedRelayUrl(const QString& address) {
 }
 
 bool ConnectionPolicy::IsAllowedServerUrl(const QUrl& address) {
-    if (!address.isValid() || address.isRelative() || !address.userInfo().isEmpty())
+    if (!address.isValid() || address.isRelative() || address.host().isEmpty() ||
+        !address.userInfo().isEmpty())
         return false;
     if (address.scheme() == u"https")
         return true;
@@ -142,9 +157,12 @@ bool ConnectionPolicy::IsLocalNetworkHost(const QUrl& address) {
 }
 
 QString ConnectionPolicy::HostOf(const QString& text) {
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative())
-        return WithoutUserInfo(text);
+    if (text.isNull())
+        return {};
+    const QString trimmed = text.trimmed();
+    const QUrl url(trimmed, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+        return HostPartOfUnparsed(trimmed).toString();
     QString authority = url.host();
     if (authority.contains(u':'))
         authority = u'[' + authority + u']';

@@ -48,14 +48,15 @@ public:
 
     static bool IsAllowedBaseUrl(const QString& address);
     static bool IsAllowedRelayUrl(const QString& address);
-    // The check for every address the app contacts.
+    // The check for every address the app contacts: absolute, with a host, no user information.
     static bool IsAllowedServerUrl(const QUrl& address);
     // Only literal IP hosts qualify: 10/8, 127/8, 172.16/12, 192.168/16, ::1, fc00::/7 and
     // fe80::/10, IPv4-mapped IPv6 addresses by their IPv4 form.
     static bool IsLocalNetworkHost(const QUrl& address);
 
-    // The host with a non-default port, never user information; a text that does not parse is
-    // returned as it is, less anything before an '@' in its authority.
+    // The host of the trimmed text with a non-default port, for messages. A text that is no
+    // absolute address with a host gives only what stands for its host; never user information,
+    // a path, a query or a fragment.
     static QString HostOf(const QString& text);
 
     // Strictly parses the trimmed text as an absolute address with a host and without user

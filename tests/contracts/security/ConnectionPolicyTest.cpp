@@ -210,6 +210,9 @@ private slots:
         QTest::newRow("relative") << QUrl(u"/api/status"_s) << false;
         QTest::newRow("other scheme") << QUrl(u"wss://example.com"_s) << false;
         QTest::newRow("invalid") << QUrl(u"https://a b"_s, QUrl::StrictMode) << false;
+        QTest::newRow("no host, path only") << QUrl(u"https:brvk.link"_s) << false;
+        QTest::newRow("no host, empty authority") << QUrl(u"https:///brvk.link"_s) << false;
+        QTest::newRow("no host, doubled colon") << QUrl(u"https:://brvk.link"_s) << false;
         QTest::newRow("empty") << QUrl() << false;
     }
     void serverUrl() {
@@ -231,8 +234,16 @@ private slots:
         QTest::newRow("IPv6 in brackets") << u"http://[::1]:8080/"_s << u"[::1]:8080"_s;
         QTest::newRow("upper case") << u"https://A.Example"_s << u"a.example"_s;
         QTest::newRow("not an address") << u"not an address"_s << u"not an address"_s;
-        QTest::newRow("unparsed keeps no credentials")
-            << u"https://us er:pw@h x/p@q"_s << u"https://h x/p@q"_s;
+        QTest::newRow("unparsed shows its host part only")
+            << u"https://us er:pw@h x/p@q"_s << u"h x"_s;
+        QTest::newRow("relative reference with credentials") << u"//user:pass@host/"_s << u"host"_s;
+        QTest::newRow("no authority, credentials in the path")
+            << u"https:user:pass@host"_s << u"host"_s;
+        QTest::newRow("padded") << u" https://x.brvk.link \n"_s << u"x.brvk.link"_s;
+        QTest::newRow("unparsed path") << u"https://x.brvk.link/a b"_s << u"x.brvk.link"_s;
+        QTest::newRow("unparsed query and fragment")
+            << u"https://x.brvk.link:8443?q={1}#f"_s << u"x.brvk.link:8443"_s;
+        QTest::newRow("no host part") << u"/?q={1}"_s << u""_s;
         QTest::newRow("null") << QString() << QString();
     }
     void hostOf() {
