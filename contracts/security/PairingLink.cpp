@@ -44,16 +44,20 @@ bool IsPairingLink(const QString& text) {
     return web || text.startsWith(PairingLink::AppPrefix, Qt::CaseInsensitive);
 }
 
-} // namespace
+bool IsBlank(const QString& text) {
+    return QStringView(text).trimmed().isEmpty();
+}
 
-Ref<ConnectionProfile> PairingLink::ParsePairingLink(const QString& text) {
+// The profile that a pairing link carries, whatever its access token.
+Ref<ConnectionProfile> ReadLinkProfile(const QString& text) {
     const QString link = text.trimmed();
     if (link.isEmpty())
         return {};
-    const qsizetype marker = link.indexOf(PayloadMarker);
+    const qsizetype marker = link.indexOf(PairingLink::PayloadMarker);
     if (marker < 0 || !IsPairingLink(link))
         return {};
-    const QByteArray payload = QStringView(link).sliced(marker + PayloadMarker.size()).toUtf8();
+    const QByteArray payload =
+        QStringView(link).sliced(marker + PairingLink::PayloadMarker.size()).toUtf8();
     const std::optional<QByteArray> decoded = Base64Url::DecodeUnpadded(PercentDecoded(payload));
     if (!decoded)
         return {};
@@ -61,15 +65,26 @@ Ref<ConnectionProfile> PairingLink::ParsePairingLink(const QString& text) {
     const QByteArray json = QString::fromUtf8(*decoded).toUtf8();
     const JsonResult<Ref<ConnectionProfile>> read =
         ContractsJsonContext::Default().Read<Ref<ConnectionProfile>>(json);
-    if (!read.Ok() || !read.Value() || read.Value()->AccessToken.isEmpty())
+    if (!read.Ok())
         return {};
     return read.Value();
 }
 
+} // namespace
+
+Ref<ConnectionProfile> PairingLink::ParsePairingLink(const QString& text) {
+    Ref<ConnectionProfile> profile = ReadLinkProfile(text);
+    if (!profile || IsBlank(profile->AccessToken))
+        return {};
+    return profile;
+}
+
 Ref<ConnectionProfile> PairingLink::TryParsePairingLink(const QString& text, QString& error) {
     error = QString();
-    Ref<ConnectionProfile> profile = ParsePairingLink(text);
-    if (!profile)
+    // A white-space token is refused with the policy's missing-token message, an absent or
+    // empty one is no usable link.
+    Ref<ConnectionProfile> profile = ReadLinkProfile(text);
+    if (!profile || profile->AccessToken.isEmpty())
         return {};
     error = ConnectionPolicy::ValidateProfile(*profile);
     if (!error.isNull())

@@ -27,11 +27,12 @@ public:
                   AppPrefix.size() == 8 && PayloadMarker.size() == 2);
 
     // The profile of a pairing link; none when the text is not one, its payload does not decode
-    // or read, or its profile has no access token.
+    // or read, or its profile's access token is absent or blank.
     static Ref<ConnectionProfile> ParsePairingLink(const QString& text);
 
     // As ParsePairingLink, and the profile must also pass the connection policy. On a refusal
-    // `error` holds the policy's message; it is null whenever the text is no usable link.
+    // `error` holds the policy's message (the missing-token one for a white-space token); it is
+    // null whenever the text is no usable link.
     static Ref<ConnectionProfile> TryParsePairingLink(const QString& text, QString& error);
 };
 

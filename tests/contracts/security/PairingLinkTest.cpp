@@ -20,6 +20,10 @@ QString Payload(const QByteArray& json) {
     return Base64Url::Base64UrlEncode(json);
 }
 
+QString RefusedBase(const QString& host) {
+    return ConnectionPolicy::RefusedBaseUrlPrefix + host + ConnectionPolicy::RefusedBaseUrlSuffix;
+}
+
 QString AppLink(const QByteArray& json) {
     return u"brenvik:pair#="_s + Payload(json);
 }
@@ -112,12 +116,14 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("error");
         QTest::newRow("white-space token")
-            << QByteArray("{\"baseUrl\":\"https://home.brvk.link\",\"accessToken\":\"  \"}")
+            << QByteArray("{\"baseUrl\":\"https://home.brvk.link\",\"accessToken\":\" \\t \"}")
             << ConnectionPolicy::MissingTokenMessage.toString();
+        QTest::newRow("credentials in a relative base address")
+            << QByteArray("{\"baseUrl\":\"//user:sekrit@host/\",\"accessToken\":\"t\"}")
+            << RefusedBase(u"host"_s);
         QTest::newRow("refused base address")
             << QByteArray("{\"baseUrl\":\"http://example.com:81/\",\"accessToken\":\"sekrit\"}")
-            << (ConnectionPolicy::RefusedBaseUrlPrefix + u"example.com:81"_s +
-                ConnectionPolicy::RefusedBaseUrlSuffix);
+            << RefusedBase(u"example.com:81"_s);
         QTest::newRow("bad channel key")
             << QByteArray("{\"baseUrl\":\"https://home.brvk.link\",\"accessToken\":\"sekrit\","
                           "\"key\":\"c2Vrcml0\"}")
@@ -129,7 +135,9 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(QString, error);
         const QString link = AppLink(json);
-        QVERIFY(PairingLink::ParsePairingLink(link));
+        // ParsePairingLink, which no policy follows, gives no profile without a usable token.
+        const Ref<ConnectionProfile> parsed = PairingLink::ParsePairingLink(link);
+        QCOMPARE(bool(parsed), error != ConnectionPolicy::MissingTokenMessage);
         QString message;
         QVERIFY(!PairingLink::TryParsePairingLink(link, message));
         QCOMPARE(message, error);
