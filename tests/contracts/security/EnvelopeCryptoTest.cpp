@@ -27,6 +27,8 @@ class EnvelopeCryptoTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Testing::RequireWycheproofFile(u"aes_gcm_test.json"_s); }
+
     void encodeIsUnpaddedAndUrlSafe_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("expected");
@@ -311,7 +313,8 @@ private slots:
                 ++rows;
             }
         }
-        QVERIFY2(rows > 0, "no AES-GCM vectors found");
+        QVERIFY2(rows > 0,
+                 qPrintable(u"no vectors in "_s + Testing::WycheproofPath(u"aes_gcm_test.json"_s)));
     }
     void publishedVectors() {
         QFETCH(QByteArray, key);
@@ -348,7 +351,8 @@ private slots:
                 ++checked;
             }
         }
-        QVERIFY(checked > 0);
+        QVERIFY2(checked > 0,
+                 qPrintable(u"no vectors in "_s + Testing::WycheproofPath(u"aes_gcm_test.json"_s)));
     }
 };
 

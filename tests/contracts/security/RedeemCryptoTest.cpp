@@ -44,6 +44,8 @@ class RedeemCryptoTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Testing::RequireWycheproofFile(u"pbkdf2_hmacsha256_test.json"_s); }
+
     void publishedVectors_data() {
         QTest::addColumn<QByteArray>("password");
         QTest::addColumn<QByteArray>("salt");
@@ -63,7 +65,8 @@ private slots:
                 ++rows;
             }
         }
-        QVERIFY2(rows > 0, "no PBKDF2 vectors found");
+        QVERIFY2(rows > 0, qPrintable(u"no vectors in "_s +
+                                      Testing::WycheproofPath(u"pbkdf2_hmacsha256_test.json"_s)));
     }
     void publishedVectors() {
         QFETCH(QByteArray, password);
