@@ -1,7 +1,7 @@
 #include "text/LocationFilterPatterns.h"
 
+#include "PlainPatternForms.h"
 #include "text/LabeledLocationLinePattern.h"
-#include "text/RegexUtilities.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -17,48 +17,6 @@ QString Spans(const Pattern& pattern, const QString& text) {
     for (const PatternMatch& match : pattern.MatchAll(text))
         spans.append(u"%1+%2"_s.arg(match.Start()).arg(match.Length()));
     return spans.join(u',');
-}
-
-QString Ws() {
-    return u'[' + RegexUtilities::WhitespaceMembers.toString() + u']';
-}
-
-// The plain backtracking forms, without the run-start guards of the library's texts.
-const Pattern& PlainTailCut() {
-    static const Pattern pattern(u"\\(|" + Ws() + u"*(?:변경|가능|미팅|예정|추후|필요|협의|상세" +
-                                 Ws() + u"?주소)");
-    return pattern;
-}
-
-const Pattern& PlainVicinity() {
-    static const Pattern pattern(
-        Ws() + u"*(?:근처|부근|인근|일대|주변)(?=\\n?\\z)|(?:" + Ws() + u"+|\\A)(?:외|쪽|지역|등|" +
-        RegexUtilities::Literal(LabeledLocationLinePattern::CityLabelWord()) +
-        u"|근무|사무실|방면|내)(?=\\n?\\z)");
-    return pattern;
-}
-
-const Pattern& PlainFloorUnit() {
-    static const Pattern pattern(u"\\p{Nd}+" + Ws() + u"*[층호](?![\\x{AC00}-\\x{D7A3}])|\\A" +
-                                 Ws() +
-                                 u"*(?:[A-Za-z0-9]{1,4}|[가나다라마바사아자차카타파하])동(?:[ "
-                                 u"\\t,(/0-9\\-]|(?=\\n?\\z))");
-    return pattern;
-}
-
-const Pattern& PlainUnitNumber() {
-    static const Pattern pattern(u"\\p{Nd}+(?:-\\p{Nd}+)?" + Ws() +
-                                 u"*[층호](?![\\x{AC00}-\\x{D7A3}])|>");
-    return pattern;
-}
-
-QString PlainStripVicinity(QString text) {
-    for (;;) {
-        const QString next = PlainVicinity().ReplaceAll(text, u"").trimmed();
-        if (next == text)
-            return text;
-        text = next;
-    }
 }
 
 QString RandomText(QRandomGenerator& random) {
@@ -191,7 +149,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, stripped);
         QCOMPARE(TrailingVicinityPattern::StripAll(text), stripped);
-        QCOMPARE(PlainStripVicinity(text), stripped);
+        QCOMPARE(PlainPatternForms::StripVicinity(text), stripped);
     }
 
     void floorUnit_data() {
@@ -287,14 +245,16 @@ private slots:
             const QString text = RandomText(random);
             const QByteArray shown = text.toUtf8();
             QVERIFY2(FirstStart(AddressTailCutPattern::Instance(), text) ==
-                         FirstStart(PlainTailCut(), text),
+                         FirstStart(PlainPatternForms::TailCut(), text),
                      shown.constData());
-            QVERIFY2(TrailingVicinityPattern::StripAll(text) == PlainStripVicinity(text),
+            QVERIFY2(TrailingVicinityPattern::StripAll(text) ==
+                         PlainPatternForms::StripVicinity(text),
                      shown.constData());
-            QVERIFY2(FloorUnitPattern::Instance().IsMatch(text) == PlainFloorUnit().IsMatch(text),
+            QVERIFY2(FloorUnitPattern::Instance().IsMatch(text) ==
+                         PlainPatternForms::FloorUnit().IsMatch(text),
                      shown.constData());
             QVERIFY2(UnitNumberOrArrowPattern::Instance().ReplaceAll(text, u"_") ==
-                         PlainUnitNumber().ReplaceAll(text, u"_"),
+                         PlainPatternForms::UnitNumber().ReplaceAll(text, u"_"),
                      shown.constData());
         }
     }
