@@ -30,4 +30,11 @@ public:
     using ServiceException::ServiceException;
 };
 
+// The relay's discovery reply could not be read as JSON. Unlike other discovery failures it is
+// not passed over in favour of the profile's own address.
+class DiscoveryReplyUnreadable : public ServiceException {
+public:
+    using ServiceException::ServiceException;
+};
+
 } // namespace Brenvik

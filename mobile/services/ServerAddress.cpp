@@ -1,0 +1,28 @@
+#include "services/ServerAddress.h"
+
+#include "security/ConnectionPolicy.h"
+
+#include <QLoggingCategory>
+#include <QUrl>
+
+namespace Brenvik::ServerAddress {
+
+QString Resolve(const QString& variableValue) {
+    if (variableValue.isNull())
+        return DefaultAddress;
+    QUrl address;
+    if (ConnectionPolicy::TryParseServerUri(variableValue, address) &&
+        ConnectionPolicy::IsAllowedServerUrl(address))
+        return address.toString();
+    qWarning("%s is not an allowed server address; using the default", DevelopmentVariable);
+    return DefaultAddress;
+}
+
+QString Current() {
+    static const QString address = Resolve(qEnvironmentVariableIsSet(DevelopmentVariable)
+                                               ? qEnvironmentVariable(DevelopmentVariable)
+                                               : QString());
+    return address;
+}
+
+} // namespace Brenvik::ServerAddress
