@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 #include <stdexcept>
+#include <string>
+#include <sys/socket.h>
 
 namespace Brenvik::Testing {
 
@@ -13,6 +15,13 @@ QByteArray ToBytes(const std::string& text) {
 
 std::string ToStd(const QByteArray& bytes) {
     return bytes.toStdString();
+}
+
+// Enough workers for every stalled or held reply of a test plus the ones still flowing.
+constexpr size_t WorkerCount = 32;
+
+QByteArray HoldKey(const QByteArray& method, const QByteArray& path) {
+    return method + ' ' + path;
 }
 
 RecordedRequest Record(const httplib::Request& request) {
@@ -49,8 +58,15 @@ TestReply TestReply::CloseConnection() {
     return TestReply{.Body = "{}", .Behaviour = Action::CloseConnection};
 }
 
-TestHttpServer::TestHttpServer()
+TestHttpServer::TestHttpServer(int port)
     : server_(std::make_unique<httplib::Server>()) {
+    server_->new_task_queue = [] { return new httplib::ThreadPool(WorkerCount); };
+    // The library's default also sets SO_REUSEPORT, which lets a second server bind a port that
+    // is taken; a fixed port must be refused instead.
+    server_->set_socket_options([](socket_t socket) {
+        const int on = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    });
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         Handle(request, response);
     };
@@ -62,9 +78,16 @@ TestHttpServer::TestHttpServer()
         .Delete(any, handler)
         .Options(any, handler);
 
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    if (port_ < 0)
-        throw std::runtime_error("test server: no free port on 127.0.0.1");
+    if (port == 0) {
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        if (port_ < 0)
+            throw std::runtime_error("test server: no free port on 127.0.0.1");
+    } else {
+        if (!server_->bind_to_port("127.0.0.1", port))
+            throw std::runtime_error("test server: port " + std::to_string(port) +
+                                     " on 127.0.0.1 is not free");
+        port_ = port;
+    }
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() is ignored until the listen loop runs, so the destructor must not race its start.
     while (!server_->is_running())
@@ -77,15 +100,20 @@ TestHttpServer::~TestHttpServer() {
         stopping_ = true;
     }
     stopping_changed_.notify_all();
+    holds_.Shutdown();
     server_->stop();
     thread_.join();
 }
 
 QUrl TestHttpServer::BaseUrl() const {
+    return LoopbackUrl(port_);
+}
+
+QUrl TestHttpServer::LoopbackUrl(int port) {
     QUrl url;
     url.setScheme(QStringLiteral("http"));
     url.setHost(QStringLiteral("127.0.0.1"));
-    url.setPort(port_);
+    url.setPort(port);
     return url;
 }
 
@@ -96,6 +124,27 @@ void TestHttpServer::Route(const QByteArray& method, const QByteArray& path, Res
 
 void TestHttpServer::Route(const QByteArray& method, const QByteArray& path, TestReply reply) {
     Route(method, path, [reply = std::move(reply)](const RecordedRequest&) { return reply; });
+}
+
+void TestHttpServer::SetFallback(Responder responder) {
+    std::lock_guard lock(mutex_);
+    fallback_ = std::move(responder);
+}
+
+void TestHttpServer::Hold(const QByteArray& method, const QByteArray& path) {
+    holds_.Hold(HoldKey(method, path));
+}
+
+void TestHttpServer::ReleaseOne(const QByteArray& method, const QByteArray& path) {
+    holds_.ReleaseOne(HoldKey(method, path));
+}
+
+void TestHttpServer::Release(const QByteArray& method, const QByteArray& path) {
+    holds_.Release(HoldKey(method, path));
+}
+
+int TestHttpServer::HeldCount(const QByteArray& method, const QByteArray& path) const {
+    return holds_.HeldCount(HoldKey(method, path));
 }
 
 QList<RecordedRequest> TestHttpServer::Requests() const {
@@ -113,9 +162,12 @@ TestReply TestHttpServer::Dispatch(const RecordedRequest& request) const {
     {
         std::lock_guard lock(mutex_);
         const auto route = routes_.find({request.Method, request.Path});
-        if (route == routes_.end())
+        if (route != routes_.end())
+            responder = route->second;
+        else if (fallback_)
+            responder = fallback_;
+        else
             return TestReply{.Status = 404, .Body = "no route", .ContentType = "text/plain"};
-        responder = route->second;
     }
     // Outside the lock: a responder may inspect the recorded requests.
     return responder(request);
@@ -128,6 +180,10 @@ void TestHttpServer::Handle(const httplib::Request& request, httplib::Response& 
         requests_.append(recorded);
     }
     const TestReply reply = Dispatch(recorded);
+    if (!holds_.WaitWhileHeld(HoldKey(recorded.Method, recorded.Path))) {
+        response.status = 503;
+        return;
+    }
 
     if (reply.Behaviour == TestReply::Action::Stall) {
         WaitUntilStopping();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReplyHolds.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QUrl>
@@ -54,25 +56,37 @@ struct TestReply {
     static TestReply CloseConnection();
 };
 
-// An HTTP server on 127.0.0.1 for one test: it binds a free port when constructed, serves the
-// routes the test registers from its own threads, and records every request it receives.
-// Requests without a route get 404. Destroying the server releases stalled requests and stops it.
+// An HTTP server on 127.0.0.1 for one test: it binds a free port (or the one asked for) when
+// constructed, serves the routes the test registers from its own threads, and records every
+// request it receives. Requests without a route go to the fallback responder, else get 404.
+// Destroying the server releases stalled and held requests and stops it.
 class TestHttpServer {
 public:
     using Responder = std::function<TestReply(const RecordedRequest&)>;
 
-    TestHttpServer();
+    // Port 0 takes a free port; any other port must be free, else the constructor throws.
+    explicit TestHttpServer(int port = 0);
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
 
     int Port() const { return port_; }
     QUrl BaseUrl() const; // http://127.0.0.1:<port>
+    static QUrl LoopbackUrl(int port);
 
     // Serves `method` requests for the exact decoded `path`; a later route for the same method
     // and path replaces the earlier one, so a test can change the script between requests.
     void Route(const QByteArray& method, const QByteArray& path, Responder responder);
     void Route(const QByteArray& method, const QByteArray& path, TestReply reply);
+    // Answers every request that no route serves (a peer mounts its whole API here, and tests
+    // or other peers can still add exact routes in front of it).
+    void SetFallback(Responder responder);
+
+    // Per-route holds (ReplyHolds): a reply to `method` `path` waits until the test releases it.
+    void Hold(const QByteArray& method, const QByteArray& path);
+    void ReleaseOne(const QByteArray& method, const QByteArray& path);
+    void Release(const QByteArray& method, const QByteArray& path);
+    int HeldCount(const QByteArray& method, const QByteArray& path) const;
 
     QList<RecordedRequest> Requests() const;
     qsizetype RequestCount() const;
@@ -92,6 +106,8 @@ private:
     std::condition_variable stopping_changed_;
     bool stopping_ = false;
     std::map<std::pair<QByteArray, QByteArray>, Responder> routes_;
+    Responder fallback_;
+    ReplyHolds holds_;
     QList<RecordedRequest> requests_;
 };
 
