@@ -1,35 +1,30 @@
 #include "records/Record.h"
 
 #include <QHash>
-
 #include <array>
 #include <bit>
 #include <charconv>
 
 namespace Brenvik {
 
-DateTimeOffset DefaultDateTimeOffset()
-{
+DateTimeOffset DefaultDateTimeOffset() {
     return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::OffsetFromUTC, 0);
 }
 
-const TextArray& EmptyTextArray()
-{
+const TextArray& EmptyTextArray() {
     static const TextArray empty = TextArray::New();
     return empty;
 }
 
 namespace detail {
 
-std::uint32_t ValueHash(const QString& value)
-{
+std::uint32_t ValueHash(const QString& value) {
     if (value.isNull())
         return 0;
     return static_cast<std::uint32_t>(qHash(QStringView(value), size_t{0}));
 }
 
-std::uint32_t ValueHash(double value)
-{
+std::uint32_t ValueHash(double value) {
     if (std::isnan(value))
         return 0x7ff80000u;
     if (value == 0.0)
@@ -38,17 +33,17 @@ std::uint32_t ValueHash(double value)
     return static_cast<std::uint32_t>(bits ^ (bits >> 32));
 }
 
-std::uint32_t ValueHash(const QDateTime& value)
-{
+std::uint32_t ValueHash(const QDateTime& value) {
     if (!value.isValid())
         return 0;
     return ValueHash(static_cast<std::int64_t>(value.toMSecsSinceEpoch()));
 }
 
-QString NumberText(std::int64_t value) { return QString::number(value); }
+QString NumberText(std::int64_t value) {
+    return QString::number(value);
+}
 
-QString NumberText(double value)
-{
+QString NumberText(double value) {
     if (std::isnan(value))
         return QStringLiteral("NaN");
     if (std::isinf(value))
@@ -58,7 +53,9 @@ QString NumberText(double value)
     return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
 }
 
-QString DateTimeText(const QDateTime& value) { return value.toString(Qt::ISODateWithMs); }
+QString DateTimeText(const QDateTime& value) {
+    return value.toString(Qt::ISODateWithMs);
+}
 
 } // namespace detail
 } // namespace Brenvik

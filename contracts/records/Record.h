@@ -25,7 +25,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -44,22 +43,27 @@ using DateTimeOffset = QDateTime;
 DateTimeOffset DefaultDateTimeOffset();
 
 template <class T>
-concept Record = requires { T::RecordMembers(); T::RecordName; };
+concept Record = requires {
+    T::RecordMembers();
+    T::RecordName;
+};
 
-template <Record T>
-bool operator==(const T& a, const T& b);
+template <Record T> bool operator==(const T& a, const T& b);
 
 // Spelled as a concept so that clang, too, treats a record without the flag as not matching.
 template <class T>
-concept CopyWithRecord = requires { requires T::HasCopyWith; };
+concept CopyWithRecord = requires {
+    requires T::HasCopyWith;
+};
 
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T value) : ptr_(std::make_shared<const T>(std::move(value))) {}
-    explicit Ref(std::shared_ptr<const T> ptr) : ptr_(std::move(ptr)) {}
+    Ref(T value)
+        : ptr_(std::make_shared<const T>(std::move(value))) {}
+    explicit Ref(std::shared_ptr<const T> ptr)
+        : ptr_(std::move(ptr)) {}
 
     const T& operator*() const { return *ptr_; }
     const T* operator->() const { return ptr_.get(); }
@@ -68,16 +72,14 @@ public:
     bool IsSameObject(const Ref& other) const { return ptr_ == other.ptr_; }
 
     template <class Change>
-        requires CopyWithRecord<T>
-    Ref With(Change&& change) const
-    {
+    requires CopyWithRecord<T> Ref With(Change&& change)
+    const {
         T copy = *ptr_;
         std::forward<Change>(change)(copy);
         return Ref(std::move(copy));
     }
 
-    friend bool operator==(const Ref& a, const Ref& b)
-    {
+    friend bool operator==(const Ref& a, const Ref& b) {
         if (a.ptr_ == b.ptr_)
             return true;
         if (!a.ptr_ || !b.ptr_)
@@ -94,14 +96,14 @@ struct ListTag {};
 struct MapTag {};
 struct BytesTag {};
 
-template <class C, class Tag = ListTag>
-class Shared {
+template <class C, class Tag = ListTag> class Shared {
 public:
     using Collection = C;
 
     Shared() = default;
     Shared(std::nullptr_t) {}
-    explicit Shared(C collection) : ptr_(std::make_shared<const C>(std::move(collection))) {}
+    explicit Shared(C collection)
+        : ptr_(std::make_shared<const C>(std::move(collection))) {}
 
     static Shared New() { return Shared(C{}); }
 
@@ -116,15 +118,12 @@ private:
     std::shared_ptr<const C> ptr_;
 };
 
-template <class V>
-using OrderedEntries = QList<std::pair<QString, V>>;
+template <class V> using OrderedEntries = QList<std::pair<QString, V>>;
 
 using TextArray = Shared<QStringList, ArrayTag>;
 using TextList = Shared<QStringList, ListTag>;
-template <class T>
-using List = Shared<QList<Ref<T>>, ListTag>;
-template <class T>
-using ListOfLists = Shared<QList<List<T>>, ListTag>;
+template <class T> using List = Shared<QList<Ref<T>>, ListTag>;
+template <class T> using ListOfLists = Shared<QList<List<T>>, ListTag>;
 using TextIntMap = Shared<OrderedEntries<int>, MapTag>;
 using TextTextMap = Shared<OrderedEntries<QString>, MapTag>;
 using ByteArray = Shared<QByteArray, BytesTag>;
@@ -134,13 +133,10 @@ const TextArray& EmptyTextArray();
 
 // Declared value names of an enum that crosses the wire. Specialise with
 //   static constexpr std::array<std::pair<E, std::string_view>, N> Entries{...};
-template <class E>
-struct EnumNames;
+template <class E> struct EnumNames;
 
 // The declared name of `value`, or an empty view when the value has none.
-template <class E>
-constexpr std::string_view EnumName(E value)
-{
+template <class E> constexpr std::string_view EnumName(E value) {
     for (const auto& [entry, name] : EnumNames<E>::Entries)
         if (entry == value)
             return name;
@@ -149,23 +145,19 @@ constexpr std::string_view EnumName(E value)
 
 // The enum's text form: its declared name, else its decimal number.
 template <class E>
-    requires std::is_enum_v<E>
-QString EnumText(E value)
-{
+requires std::is_enum_v<E> QString EnumText(E value) {
     const std::string_view name = EnumName(value);
     if (!name.empty())
         return QString::fromLatin1(name);
     return QString::number(static_cast<std::underlying_type_t<E>>(value));
 }
 
-template <class R, class M>
-struct MemberInfo {
+template <class R, class M> struct MemberInfo {
     std::string_view Name;
     M R::*Pointer;
 };
 
-template <class R, class V>
-struct ComputedMemberInfo {
+template <class R, class V> struct ComputedMemberInfo {
     std::string_view Name;
     V (R::*Getter)() const;
 };
@@ -174,39 +166,32 @@ namespace detail {
 
 constexpr std::uint32_t HashMultiplier = 0xA5555529u; // -1521134295 as a 32-bit pattern
 
-constexpr std::uint32_t NameHash(std::string_view name)
-{
+constexpr std::uint32_t NameHash(std::string_view name) {
     std::uint32_t h = 2166136261u;
     for (char c : name)
         h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
     return h;
 }
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 
-inline bool ValueEquals(const QString& a, const QString& b)
-{
+inline bool ValueEquals(const QString& a, const QString& b) {
     return a.isNull() == b.isNull() && a == b;
 }
-inline bool ValueEquals(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
-inline bool ValueEquals(const QDateTime& a, const QDateTime& b)
-{
+inline bool ValueEquals(double a, double b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+inline bool ValueEquals(const QDateTime& a, const QDateTime& b) {
     return a.isValid() == b.isValid() && (!a.isValid() || a == b);
 }
-template <class T>
-bool ValueEquals(const std::optional<T>& a, const std::optional<T>& b)
-{
+template <class T> bool ValueEquals(const std::optional<T>& a, const std::optional<T>& b) {
     if (a.has_value() != b.has_value())
         return false;
     return !a.has_value() || ValueEquals(*a, *b);
 }
 template <class T>
-    requires(!IsOptional<T>::value)
-bool ValueEquals(const T& a, const T& b)
-{
+requires(!IsOptional<T>::value) bool ValueEquals(const T& a, const T& b) {
     return a == b;
 }
 
@@ -214,9 +199,7 @@ std::uint32_t ValueHash(const QString& value);
 std::uint32_t ValueHash(double value);
 std::uint32_t ValueHash(const QDateTime& value);
 template <class I>
-    requires std::is_integral_v<I>
-std::uint32_t ValueHash(I value)
-{
+requires std::is_integral_v<I> std::uint32_t ValueHash(I value) {
     if constexpr (std::is_same_v<I, bool>)
         return value ? 1u : 0u;
     else if constexpr (sizeof(I) <= 4)
@@ -227,35 +210,25 @@ std::uint32_t ValueHash(I value)
     }
 }
 template <class E>
-    requires std::is_enum_v<E>
-std::uint32_t ValueHash(E value)
-{
+requires std::is_enum_v<E> std::uint32_t ValueHash(E value) {
     return static_cast<std::uint32_t>(static_cast<std::underlying_type_t<E>>(value));
 }
-template <class T>
-std::uint32_t ValueHash(const std::optional<T>& value)
-{
+template <class T> std::uint32_t ValueHash(const std::optional<T>& value) {
     return value ? ValueHash(*value) : 0u;
 }
-template <class C, class Tag>
-std::uint32_t ValueHash(const Shared<C, Tag>& value)
-{
+template <class C, class Tag> std::uint32_t ValueHash(const Shared<C, Tag>& value) {
     const auto address = reinterpret_cast<std::uintptr_t>(value.get());
     return static_cast<std::uint32_t>(address ^ (static_cast<std::uint64_t>(address) >> 32));
 }
-template <Record T>
-std::uint32_t ValueHash(const Ref<T>& value);
+template <Record T> std::uint32_t ValueHash(const Ref<T>& value);
 
 QString NumberText(std::int64_t value);
 QString NumberText(double value);
 QString DateTimeText(const QDateTime& value);
 
-template <class C, class Tag>
-QString CollectionTypeName();
+template <class C, class Tag> QString CollectionTypeName();
 
-template <class R>
-constexpr bool IsSecret(std::string_view name)
-{
+template <class R> constexpr bool IsSecret(std::string_view name) {
     if constexpr (requires { R::IsSecretMember(name); })
         return R::IsSecretMember(name);
     else
@@ -264,9 +237,7 @@ constexpr bool IsSecret(std::string_view name)
 
 } // namespace detail
 
-template <Record T>
-bool operator==(const T& a, const T& b)
-{
+template <Record T> bool operator==(const T& a, const T& b) {
     if (&a == &b)
         return true;
     return std::apply(
@@ -277,9 +248,7 @@ bool operator==(const T& a, const T& b)
 }
 
 // The record's hash as a signed 32-bit value, computed in wrapping unsigned arithmetic.
-template <Record T>
-std::int32_t RecordHash(const T& record)
-{
+template <Record T> std::int32_t RecordHash(const T& record) {
     std::uint32_t h = 0;
     bool first = true;
     if constexpr (!requires { T::IsPlainValue; })
@@ -295,20 +264,15 @@ std::int32_t RecordHash(const T& record)
     return static_cast<std::int32_t>(h);
 }
 
-template <Record T>
-std::uint32_t detail::ValueHash(const Ref<T>& value)
-{
+template <Record T> std::uint32_t detail::ValueHash(const Ref<T>& value) {
     return value ? static_cast<std::uint32_t>(RecordHash(*value)) : 0u;
 }
 
-template <Record T>
-size_t qHash(const T& record, size_t seed = 0)
-{
+template <Record T> size_t qHash(const T& record, size_t seed = 0) {
     return static_cast<size_t>(static_cast<std::uint32_t>(RecordHash(record))) ^ seed;
 }
 
-template <Record T>
-QString ToString(const T& record);
+template <Record T> QString ToString(const T& record);
 
 namespace detail {
 
@@ -319,43 +283,38 @@ inline constexpr QStringView TextClosing = u" }";
 inline constexpr QStringView HiddenValue = u"***";
 static_assert(TextOpening.size() == 3 && TextSeparator.size() == 2 && TextMarker.size() == 3);
 
-inline QString ValueText(const QString& value) { return value; }
+inline QString ValueText(const QString& value) {
+    return value;
+}
 template <class I>
-    requires std::is_integral_v<I>
-QString ValueText(I value)
-{
+requires std::is_integral_v<I> QString ValueText(I value) {
     if constexpr (std::is_same_v<I, bool>)
         return value ? QStringLiteral("True") : QStringLiteral("False");
     else
         return NumberText(static_cast<std::int64_t>(value));
 }
-inline QString ValueText(double value) { return NumberText(value); }
-inline QString ValueText(const QDateTime& value) { return DateTimeText(value); }
+inline QString ValueText(double value) {
+    return NumberText(value);
+}
+inline QString ValueText(const QDateTime& value) {
+    return DateTimeText(value);
+}
 template <class E>
-    requires std::is_enum_v<E>
-QString ValueText(E value)
-{
+requires std::is_enum_v<E> QString ValueText(E value) {
     return EnumText(value);
 }
-template <class T>
-QString ValueText(const std::optional<T>& value)
-{
+template <class T> QString ValueText(const std::optional<T>& value) {
     return value ? ValueText(*value) : QString();
 }
-template <Record T>
-QString ValueText(const Ref<T>& value)
-{
+template <Record T> QString ValueText(const Ref<T>& value) {
     return value ? ToString(*value) : QString();
 }
-template <class C, class Tag>
-QString ValueText(const Shared<C, Tag>& value)
-{
+template <class C, class Tag> QString ValueText(const Shared<C, Tag>& value) {
     return value ? CollectionTypeName<C, Tag>() : QString(); // an absent collection shows nothing
 }
 
 template <class R, class M>
-void AppendMember(QString& out, bool& first, std::string_view name, const M& value)
-{
+void AppendMember(QString& out, bool& first, std::string_view name, const M& value) {
     if (!first)
         out += TextSeparator;
     first = false;
@@ -364,12 +323,9 @@ void AppendMember(QString& out, bool& first, std::string_view name, const M& val
     out += IsSecret<R>(name) ? HiddenValue.toString() : ValueText(value);
 }
 
-template <class T>
-struct RecordNameOf;
+template <class T> struct RecordNameOf;
 
-template <class C, class Tag>
-QString CollectionTypeName()
-{
+template <class C, class Tag> QString CollectionTypeName() {
     QString element;
     if constexpr (std::is_same_v<C, QStringList>)
         element = QStringLiteral("Text");
@@ -387,21 +343,17 @@ QString CollectionTypeName()
         return u"List<" + element + u'>';
 }
 
-template <Record T>
-struct RecordNameOf<Ref<T>> {
+template <Record T> struct RecordNameOf<Ref<T>> {
     static QString Name() { return QString::fromLatin1(T::RecordName); }
 };
-template <class C, class Tag>
-struct RecordNameOf<Shared<C, Tag>> {
+template <class C, class Tag> struct RecordNameOf<Shared<C, Tag>> {
     static QString Name() { return CollectionTypeName<C, Tag>(); }
 };
 
 } // namespace detail
 
 // One-line text form for diagnostics; secret members are masked.
-template <Record T>
-QString ToString(const T& record)
-{
+template <Record T> QString ToString(const T& record) {
     QString out = QString::fromLatin1(T::RecordName) + detail::TextOpening;
     bool first = true;
     std::apply(
@@ -426,56 +378,87 @@ QString ToString(const T& record)
 // BRENVIK_RECORD(Type, Member1, Member2, ...) lists a record's stored members in declaration
 // order; it must be the last thing in the record's body.
 #define BRENVIK_DETAIL_EXPAND(x) x
-#define BRENVIK_DETAIL_MEMBER(Type, m) ::Brenvik::MemberInfo<Type, decltype(Type::m)>{#m, &Type::m}
+#define BRENVIK_DETAIL_MEMBER(Type, m)                                                             \
+    ::Brenvik::MemberInfo<Type, decltype(Type::m)> {                                               \
+#m, &Type::m                                                                               \
+    }
 #define BRENVIK_DETAIL_M1(T, a) BRENVIK_DETAIL_MEMBER(T, a)
-#define BRENVIK_DETAIL_M2(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M1(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M3(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M2(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M4(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M3(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M5(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M4(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M6(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M5(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M7(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M6(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M8(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M7(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M9(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M8(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M10(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M9(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M11(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M10(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M12(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M11(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M13(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M12(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M14(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M13(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M15(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M14(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M16(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M15(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M17(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M16(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M18(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M17(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M19(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M18(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M20(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M19(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M21(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M20(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M22(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M21(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M23(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M22(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M24(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M23(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M25(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M24(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M26(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M25(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M27(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M26(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M28(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M27(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M29(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M28(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M30(T, a, ...) BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M29(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_COUNT(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15,  \
-                             _16, _17, _18, _19, _20, _21, _22, _23, _24, _25, _26, _27, _28,   \
-                             _29, _30, N, ...)                                                  \
+#define BRENVIK_DETAIL_M2(T, a, ...)                                                               \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M1(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M3(T, a, ...)                                                               \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M2(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M4(T, a, ...)                                                               \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M3(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M5(T, a, ...)                                                               \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M4(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M6(T, a, ...)                                                               \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M5(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M7(T, a, ...)                                                               \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M6(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M8(T, a, ...)                                                               \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M7(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M9(T, a, ...)                                                               \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M8(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M10(T, a, ...)                                                              \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M9(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M11(T, a, ...)                                                              \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M10(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M12(T, a, ...)                                                              \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M11(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M13(T, a, ...)                                                              \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M12(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M14(T, a, ...)                                                              \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M13(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M15(T, a, ...)                                                              \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M14(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M16(T, a, ...)                                                              \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M15(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M17(T, a, ...)                                                              \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M16(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M18(T, a, ...)                                                              \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M17(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M19(T, a, ...)                                                              \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M18(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M20(T, a, ...)                                                              \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M19(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M21(T, a, ...)                                                              \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M20(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M22(T, a, ...)                                                              \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M21(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M23(T, a, ...)                                                              \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M22(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M24(T, a, ...)                                                              \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M23(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M25(T, a, ...)                                                              \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M24(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M26(T, a, ...)                                                              \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M25(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M27(T, a, ...)                                                              \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M26(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M28(T, a, ...)                                                              \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M27(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M29(T, a, ...)                                                              \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M28(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_M30(T, a, ...)                                                              \
+    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M29(T, __VA_ARGS__))
+#define BRENVIK_DETAIL_COUNT(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15,     \
+                             _16, _17, _18, _19, _20, _21, _22, _23, _24, _25, _26, _27, _28, _29, \
+                             _30, N, ...)                                                          \
     N
-#define BRENVIK_DETAIL_PICK(...)                                                                \
-    BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_COUNT(                                                 \
-        __VA_ARGS__, BRENVIK_DETAIL_M30, BRENVIK_DETAIL_M29, BRENVIK_DETAIL_M28,                \
-        BRENVIK_DETAIL_M27, BRENVIK_DETAIL_M26, BRENVIK_DETAIL_M25, BRENVIK_DETAIL_M24,         \
-        BRENVIK_DETAIL_M23, BRENVIK_DETAIL_M22, BRENVIK_DETAIL_M21, BRENVIK_DETAIL_M20,         \
-        BRENVIK_DETAIL_M19, BRENVIK_DETAIL_M18, BRENVIK_DETAIL_M17, BRENVIK_DETAIL_M16,         \
-        BRENVIK_DETAIL_M15, BRENVIK_DETAIL_M14, BRENVIK_DETAIL_M13, BRENVIK_DETAIL_M12,         \
-        BRENVIK_DETAIL_M11, BRENVIK_DETAIL_M10, BRENVIK_DETAIL_M9, BRENVIK_DETAIL_M8,           \
-        BRENVIK_DETAIL_M7, BRENVIK_DETAIL_M6, BRENVIK_DETAIL_M5, BRENVIK_DETAIL_M4,             \
+#define BRENVIK_DETAIL_PICK(...)                                                                   \
+    BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_COUNT(                                                    \
+        __VA_ARGS__, BRENVIK_DETAIL_M30, BRENVIK_DETAIL_M29, BRENVIK_DETAIL_M28,                   \
+        BRENVIK_DETAIL_M27, BRENVIK_DETAIL_M26, BRENVIK_DETAIL_M25, BRENVIK_DETAIL_M24,            \
+        BRENVIK_DETAIL_M23, BRENVIK_DETAIL_M22, BRENVIK_DETAIL_M21, BRENVIK_DETAIL_M20,            \
+        BRENVIK_DETAIL_M19, BRENVIK_DETAIL_M18, BRENVIK_DETAIL_M17, BRENVIK_DETAIL_M16,            \
+        BRENVIK_DETAIL_M15, BRENVIK_DETAIL_M14, BRENVIK_DETAIL_M13, BRENVIK_DETAIL_M12,            \
+        BRENVIK_DETAIL_M11, BRENVIK_DETAIL_M10, BRENVIK_DETAIL_M9, BRENVIK_DETAIL_M8,              \
+        BRENVIK_DETAIL_M7, BRENVIK_DETAIL_M6, BRENVIK_DETAIL_M5, BRENVIK_DETAIL_M4,                \
         BRENVIK_DETAIL_M3, BRENVIK_DETAIL_M2, BRENVIK_DETAIL_M1, unused))
 
-#define BRENVIK_RECORD(Type, ...)                                                               \
-    static constexpr std::string_view RecordName = #Type;                                       \
-    static constexpr auto RecordMembers()                                                       \
-    {                                                                                           \
-        return std::make_tuple(                                                                 \
-            BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_PICK(__VA_ARGS__)(Type, __VA_ARGS__)));        \
+#define BRENVIK_RECORD(Type, ...)                                                                  \
+    static constexpr std::string_view RecordName = #Type;                                          \
+    static constexpr auto RecordMembers() {                                                        \
+        return std::make_tuple(                                                                    \
+            BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_PICK(__VA_ARGS__)(Type, __VA_ARGS__)));           \
     }

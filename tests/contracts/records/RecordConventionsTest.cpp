@@ -1,7 +1,6 @@
 #include "records/Record.h"
 
 #include <QTest>
-
 #include <limits>
 
 using namespace Brenvik;
@@ -24,8 +23,7 @@ struct Single final {
     BRENVIK_RECORD(Single, Value)
 };
 
-QDateTime At(int hour, int offsetHours)
-{
+QDateTime At(int hour, int offsetHours) {
     return QDateTime(QDate(2026, 3, 1), QTime(hour, 0), Qt::OffsetFromUTC, offsetHours * 3600);
 }
 
@@ -35,8 +33,7 @@ class RecordConventionsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void equality_data()
-    {
+    void equality_data() {
         QTest::addColumn<bool>("sameTags");
         QTest::addColumn<QString>("leftName");
         QTest::addColumn<QString>("rightName");
@@ -48,9 +45,9 @@ private slots:
 
         const auto nan = std::numeric_limits<double>::quiet_NaN();
         const std::optional<QDateTime> none;
-        QTest::newRow("same values, shared lists") << true << u"a"_qs << u"a"_qs
-                                                   << std::optional(1.5) << std::optional(1.5)
-                                                   << none << none << true;
+        QTest::newRow("same values, shared lists")
+            << true << u"a"_qs << u"a"_qs << std::optional(1.5) << std::optional(1.5) << none
+            << none << true;
         QTest::newRow("letter case differs") << true << u"a"_qs << u"A"_qs << std::optional(1.0)
                                              << std::optional(1.0) << none << none << false;
         QTest::newRow("absent vs empty text") << true << QString() << u""_qs << std::optional(1.0)
@@ -66,16 +63,15 @@ private slots:
         QTest::newRow("same instant, other offset")
             << true << u"a"_qs << u"a"_qs << std::optional(1.0) << std::optional(1.0)
             << std::optional(At(12, 0)) << std::optional(At(21, 9)) << true;
-        QTest::newRow("other instant") << true << u"a"_qs << u"a"_qs << std::optional(1.0)
-                                       << std::optional(1.0) << std::optional(At(12, 0))
-                                       << std::optional(At(12, 9)) << false;
+        QTest::newRow("other instant")
+            << true << u"a"_qs << u"a"_qs << std::optional(1.0) << std::optional(1.0)
+            << std::optional(At(12, 0)) << std::optional(At(12, 9)) << false;
         QTest::newRow("equal contents, distinct lists")
             << false << u"a"_qs << u"a"_qs << std::optional(1.0) << std::optional(1.0) << none
             << none << false;
     }
 
-    void equality()
-    {
+    void equality() {
         QFETCH(bool, sameTags);
         QFETCH(QString, leftName);
         QFETCH(QString, rightName);
@@ -96,8 +92,7 @@ private slots:
             QCOMPARE(RecordHash(left), RecordHash(right));
     }
 
-    void sharedEmptyArrayIsOneObject()
-    {
+    void sharedEmptyArrayIsOneObject() {
         const Probe a{.Name = u"x"_qs};
         const Probe b{.Name = u"x"_qs};
         QVERIFY(a.Tags == b.Tags);
@@ -105,8 +100,7 @@ private slots:
         QVERIFY(!(a.Notes == b.Notes)); // each record made in code gets a list of its own
     }
 
-    void absentRecordsUnderOperators()
-    {
+    void absentRecordsUnderOperators() {
         const Ref<Single> none;
         const Ref<Single> one = Single{1};
         QVERIFY(none == Ref<Single>());
@@ -117,18 +111,17 @@ private slots:
         QVERIFY(one != Ref<Single>(Single{2}));
     }
 
-    void oneMemberHashWrapsIn32Bits()
-    {
+    void oneMemberHashWrapsIn32Bits() {
         constexpr std::uint32_t typeHash = detail::NameHash("Single");
-        for (int value : {0, 1, -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
-            const auto expected = static_cast<std::int32_t>(
-                typeHash * 0xA5555529u + static_cast<std::uint32_t>(value));
+        for (int value :
+             {0, 1, -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+            const auto expected = static_cast<std::int32_t>(typeHash * 0xA5555529u +
+                                                            static_cast<std::uint32_t>(value));
             QCOMPARE(RecordHash(Single{value}), expected);
         }
     }
 
-    void textForm()
-    {
+    void textForm() {
         const Probe probe{.Name = u"n"_qs, .Ratio = 0.5};
         QCOMPARE(ToString(probe), u"Probe { Name = n, Ratio = 0.5, At = , Tags = Text[], "
                                   u"Notes = List<Text> }"_qs);
