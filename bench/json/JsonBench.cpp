@@ -24,7 +24,8 @@ QString TextOf(const QJsonObject& object, QLatin1StringView key) {
     return value.isNull() ? QString() : value.toString();
 }
 
-template <class T> std::optional<T> OptionalOf(const QJsonObject& object, QLatin1StringView key) {
+template <class T>
+[[nodiscard]] std::optional<T> OptionalOf(const QJsonObject& object, QLatin1StringView key) {
     const QJsonValue value = object.value(key);
     return value.isNull() ? std::nullopt : std::optional<T>(static_cast<T>(value.toInteger()));
 }

@@ -12,7 +12,7 @@ namespace Brenvik {
 namespace json_detail {
 
 bool ReadRegistered(int index, QByteArrayView utf8, void* out, QString& error);
-JsonResult<QByteArray> WriteRegistered(int index, const void* value);
+[[nodiscard]] JsonResult<QByteArray> WriteRegistered(int index, const void* value);
 const JsonTypeInfo& RegisteredTypeInfo(int index);
 
 template <class T> inline constexpr bool IsRef = false;
@@ -33,7 +33,7 @@ public:
     // The shared context, built once on first use (thread-safe) and never replaced.
     static const ContractsJsonContext& Default();
 
-    template <class T> JsonResult<QByteArray> Write(const T& value) const {
+    template <class T> [[nodiscard]] JsonResult<QByteArray> Write(const T& value) const {
         constexpr int index = RegisteredJsonIndex<T>;
         static_assert(index >= 0, "not a registered JSON type");
         if constexpr (json_detail::IsRef<T>)
@@ -42,7 +42,7 @@ public:
             return json_detail::WriteRegistered(index, &value);
     }
 
-    template <class T> JsonResult<T> Read(QByteArrayView utf8) const {
+    template <class T> [[nodiscard]] JsonResult<T> Read(QByteArrayView utf8) const {
         constexpr int index = RegisteredJsonIndex<T>;
         static_assert(index >= 0, "not a registered JSON type");
         if constexpr (Record<T>) {

@@ -273,7 +273,7 @@ template <JsonRecord R> struct ValueReader<Ref<R>> {
 // `read`; the DOM lives until the next parse on this thread.
 bool ParseDocument(QByteArrayView utf8, element& root, QString& error);
 
-template <class T> JsonResult<T> ReadDocument(QByteArrayView utf8) {
+template <class T> [[nodiscard]] JsonResult<T> ReadDocument(QByteArrayView utf8) {
     element root;
     QString error;
     if (!ParseDocument(utf8, root, error))

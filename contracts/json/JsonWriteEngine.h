@@ -215,7 +215,7 @@ template <JsonRecord R> struct ValueWriter<Ref<R>> {
 };
 
 // The UTF-8 JSON text of `value`, or the reason it cannot be written.
-template <class T> JsonResult<QByteArray> WriteDocument(const T& value) {
+template <class T> [[nodiscard]] JsonResult<QByteArray> WriteDocument(const T& value) {
     WriteState state;
     bool ok = false;
     if constexpr (JsonRecord<T>)

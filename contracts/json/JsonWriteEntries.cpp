@@ -12,7 +12,7 @@ namespace {
 
 using WriteEntry = JsonResult<QByteArray> (*)(const void*);
 
-template <class T> JsonResult<QByteArray> WriteEntryOf(const void* value) {
+template <class T> [[nodiscard]] JsonResult<QByteArray> WriteEntryOf(const void* value) {
     try {
         if constexpr (JsonRecord<T>) {
             WriteState state;

@@ -23,7 +23,7 @@ inline constexpr qsizetype MaxCoveredSlots = qsizetype(1) << 18;
 
 // Places the cells of a table block on a grid. An absent row counts as an empty row; an absent
 // cell is skipped.
-TableLayoutResult LayoutTable(const DocumentBlock& block);
+[[nodiscard]] TableLayoutResult LayoutTable(const DocumentBlock& block);
 
 } // namespace TableLayout
 } // namespace Brenvik

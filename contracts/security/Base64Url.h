@@ -16,10 +16,10 @@ public:
 
     // Accepts surrounding white space and the text with or without its padding; none for blank
     // text or for anything that is not base64 after the URL-safe characters are mapped back.
-    static std::optional<QByteArray> Base64UrlDecode(const QString& text);
+    [[nodiscard]] static std::optional<QByteArray> Base64UrlDecode(const QString& text);
 
     // The decoding step without trimming: maps '-' and '_' back, pads, then decodes strictly.
-    static std::optional<QByteArray> DecodeUnpadded(QByteArray ascii);
+    [[nodiscard]] static std::optional<QByteArray> DecodeUnpadded(QByteArray ascii);
 };
 
 } // namespace Brenvik

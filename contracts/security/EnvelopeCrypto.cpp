@@ -95,8 +95,8 @@ bool FillRandom(unsigned char* data, qsizetype size) {
 
 // The one allocation of an envelope: the nonce, ciphertext and tag are written in place.
 template <class FillNonce>
-std::optional<QByteArray> Seal(QByteArrayView key, QByteArrayView plaintext,
-                               QByteArrayView associatedData, FillNonce fillNonce) {
+[[nodiscard]] std::optional<QByteArray> Seal(QByteArrayView key, QByteArrayView plaintext,
+                                             QByteArrayView associatedData, FillNonce fillNonce) {
     if (key.size() != EnvelopeCrypto::KeySize)
         return std::nullopt;
     QByteArray sealed(plaintext.size() + EnvelopeCrypto::Overhead, Qt::Uninitialized);

@@ -34,26 +34,26 @@ public:
     static int EnvelopeFormatVersion() { return 1; }
 
     // 16 random bytes as base64url (22 characters); none when the random source fails.
-    static std::optional<QString> NewRequestId();
+    [[nodiscard]] static std::optional<QString> NewRequestId();
 
     // The 32-byte key of a base64url text; none for any other text or length.
-    static std::optional<QByteArray> ParseChannelKey(const QString& text);
+    [[nodiscard]] static std::optional<QByteArray> ParseChannelKey(const QString& text);
 
     static QByteArray RequestAssociatedData();
     static QByteArray ResponseAssociatedData(const QString& requestId);
 
     // One allocation of plaintext + 28 bytes; none for a key that is not 32 bytes long or when
     // the random source or the cipher fails.
-    static std::optional<QByteArray> SealBytes(QByteArrayView key, QByteArrayView plaintext,
-                                               QByteArrayView associatedData);
+    [[nodiscard]] static std::optional<QByteArray>
+    SealBytes(QByteArrayView key, QByteArrayView plaintext, QByteArrayView associatedData);
 
     // None for a wrong key length, an envelope shorter than 28 bytes or a failed authentication.
-    static std::optional<QByteArray> OpenBytes(QByteArrayView key, QByteArrayView sealed,
-                                               QByteArrayView associatedData);
+    [[nodiscard]] static std::optional<QByteArray>
+    OpenBytes(QByteArrayView key, QByteArrayView sealed, QByteArrayView associatedData);
 
     // The request's JSON, sealed with the request associated data.
-    static std::optional<QByteArray> SealRequest(QByteArrayView key,
-                                                 const EnvelopeRequest& request);
+    [[nodiscard]] static std::optional<QByteArray> SealRequest(QByteArrayView key,
+                                                               const EnvelopeRequest& request);
 
     // The reply to the request with `requestId`; none when it does not open with that id or its
     // JSON does not read (JSON null included).
@@ -65,9 +65,9 @@ namespace detail {
 
 // SealBytes with a caller-chosen nonce, for known-answer tests only: a nonce must never be
 // reused with one key, which SealBytes guarantees by drawing a fresh one.
-std::optional<QByteArray> SealBytesWithNonce(QByteArrayView key, QByteArrayView nonce,
-                                             QByteArrayView plaintext,
-                                             QByteArrayView associatedData);
+[[nodiscard]] std::optional<QByteArray> SealBytesWithNonce(QByteArrayView key, QByteArrayView nonce,
+                                                           QByteArrayView plaintext,
+                                                           QByteArrayView associatedData);
 
 } // namespace detail
 

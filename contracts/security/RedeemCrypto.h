@@ -38,8 +38,8 @@ public:
 
     // The derivation itself over raw bytes with any iteration count; none when it fails or
     // when a count or length is not positive.
-    static std::optional<QByteArray> Pbkdf2Sha256Bytes(QByteArrayView password, QByteArrayView salt,
-                                                       int iterations, int length);
+    [[nodiscard]] static std::optional<QByteArray>
+    Pbkdf2Sha256Bytes(QByteArrayView password, QByteArrayView salt, int iterations, int length);
 
     // 32 lower-case hexadecimal digits; a null text when the derivation fails.
     static QString DeriveLookupId(const QString& code);

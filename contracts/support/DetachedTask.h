@@ -18,7 +18,7 @@ void SetEscapedExceptionHandler(EscapedExceptionHandler handler);
 void ReportEscapedException(const QString& what, std::exception_ptr error);
 
 namespace detail {
-template <class T> QCoro::Task<> RunDetached(QCoro::Task<T> task, QString what) {
+template <class T> [[nodiscard]] QCoro::Task<> RunDetached(QCoro::Task<T> task, QString what) {
     try {
         co_await task;
     } catch (...) {
@@ -31,7 +31,8 @@ template <class T> QCoro::Task<> RunDetached(QCoro::Task<T> task, QString what) 
 // being dropped with the task. A detached member coroutine must not outlive its object unnoticed:
 // it holds a QPointer to `this` and returns when the pointer is null after any co_await.
 template <class T> void StartDetached(QCoro::Task<T>&& task, QString what) {
-    detail::RunDetached(std::move(task), std::move(what));
+    // The one deliberate drop of a task: a started task runs on after its handle is gone.
+    static_cast<void>(detail::RunDetached(std::move(task), std::move(what)));
 }
 
 } // namespace Brenvik

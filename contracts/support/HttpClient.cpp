@@ -23,7 +23,7 @@ struct ReplyOwner {
     }
 };
 
-HttpResponse Failure(HttpResponse::Outcome outcome, QString message) {
+[[nodiscard]] HttpResponse Failure(HttpResponse::Outcome outcome, QString message) {
     return HttpResponse{.Result = outcome, .Error = std::move(message)};
 }
 
@@ -39,7 +39,7 @@ QString TimeoutMessage(std::chrono::milliseconds timeout) {
     return u"The request did not complete within %1 ms"_s.arg(timeout.count());
 }
 
-HttpResponse ResponseOf(QNetworkReply& reply) {
+[[nodiscard]] HttpResponse ResponseOf(QNetworkReply& reply) {
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (IsTransportError(reply.error()) || !status.isValid())
         return Failure(HttpResponse::Outcome::TransportFailed, reply.errorString());

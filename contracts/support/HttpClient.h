@@ -40,9 +40,10 @@ public:
 
     // Sends the request and resolves when the reply is complete, the deadline has passed or
     // `cancellation` was requested; runs on the client's thread and never blocks it.
-    QCoro::Task<HttpResponse> SendAsync(QByteArray method, QNetworkRequest request,
-                                        QByteArray body = {}, std::stop_token cancellation = {});
-    QCoro::Task<HttpResponse> GetAsync(QUrl url, std::stop_token cancellation = {});
+    [[nodiscard]] QCoro::Task<HttpResponse> SendAsync(QByteArray method, QNetworkRequest request,
+                                                      QByteArray body = {},
+                                                      std::stop_token cancellation = {});
+    [[nodiscard]] QCoro::Task<HttpResponse> GetAsync(QUrl url, std::stop_token cancellation = {});
 
 private:
     QNetworkAccessManager manager_;

@@ -98,7 +98,7 @@ public:
     Pattern& operator=(const Pattern&) = delete;
 
     // The first match that starts at or after `from`; look-behinds see the text before `from`.
-    std::optional<PatternMatch> Match(QStringView text, qsizetype from = 0) const;
+    [[nodiscard]] std::optional<PatternMatch> Match(QStringView text, qsizetype from = 0) const;
     bool IsMatch(QStringView text, qsizetype from = 0) const;
     // Successive matches from left to right, each search starting where the previous match
     // ended (one character further after an empty match).
@@ -123,7 +123,8 @@ private:
     class ScratchLease;
     bool Search(QStringView text, qsizetype from, Scratch& scratch,
                 std::vector<CaptureSpan>* groups) const;
-    std::optional<PatternMatch> Match(QStringView text, qsizetype from, Scratch& scratch) const;
+    [[nodiscard]] std::optional<PatternMatch> Match(QStringView text, qsizetype from,
+                                                    Scratch& scratch) const;
 
     QString text_;
     PatternOptions options_;

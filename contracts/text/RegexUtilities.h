@@ -22,7 +22,7 @@ public:
     static constexpr std::chrono::milliseconds MaxTimeout{2'147'483'646};
 
     // The time-out of every match operation; empty when there is none.
-    static std::optional<std::chrono::milliseconds> DefaultTimeout();
+    [[nodiscard]] static std::optional<std::chrono::milliseconds> DefaultTimeout();
     static bool HasTimeout() { return DefaultTimeout().has_value(); }
     // False when the setting is a number outside the accepted range.
     static bool TimeoutSettingValid();

@@ -73,11 +73,6 @@ bool IsJsonMediaType(const QByteArray& contentType) {
     return mediaType == "application/json" || mediaType.endsWith("+json");
 }
 
-QByteArrayView WithoutByteOrderMark(const QByteArray& bytes) {
-    constexpr QByteArrayView bom("\xEF\xBB\xBF");
-    return bytes.startsWith(bom) ? QByteArrayView(bytes).sliced(bom.size()) : QByteArrayView(bytes);
-}
-
 // The cache file is replaced atomically and synced to storage, which can take a while on a
 // phone: writes run on one thread of their own, so they land in the order they were started.
 QThreadPool& CacheWriter() {
@@ -99,7 +94,8 @@ void WriteCacheFile(const QString& path, const QByteArray& json) {
 }
 
 // Waits `interval`; false when `cancellation` cut the wait short.
-QCoro::Task<bool> WaitAsync(std::chrono::milliseconds interval, std::stop_token cancellation) {
+[[nodiscard]] QCoro::Task<bool> WaitAsync(std::chrono::milliseconds interval,
+                                          std::stop_token cancellation) {
     if (cancellation.stop_requested())
         co_return false;
     QTimer timer;
@@ -207,7 +203,10 @@ QCoro::Task<> UpdateChecker::RunUpdatePollingAsync(std::stop_token cancellation)
         } catch (...) {
             ReportEscapedException(PollingCheckName, std::current_exception());
         }
-        if (stopped() || !co_await WaitAsync(self->pollingInterval_, cancellation) || stopped())
+        if (stopped())
+            break;
+        const bool waited = co_await WaitAsync(self->pollingInterval_, cancellation);
+        if (!waited || stopped())
             break;
     }
     if (self)
@@ -250,8 +249,7 @@ Ref<UpdateManifest> UpdateChecker::LoadCachedManifest() const {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {};
-    const auto read = ContractsJsonContext::Default().Read<Ref<CachedUpdateManifest>>(
-        WithoutByteOrderMark(bytes));
+    const auto read = ContractsJsonContext::Default().Read<Ref<CachedUpdateManifest>>(bytes);
     if (!read.Ok() || !read.Value())
         return {};
     const CachedUpdateManifest& cached = *read.Value();
@@ -272,7 +270,7 @@ void UpdateChecker::SaveCachedManifest(const Ref<UpdateManifest>& manifest) cons
     StartCacheWrite(manifest).waitForFinished();
 }
 
-QCoro::Task<> UpdateChecker::SaveCachedManifestAsync(const Ref<UpdateManifest>& manifest) const {
+QCoro::Task<> UpdateChecker::SaveCachedManifestAsync(Ref<UpdateManifest> manifest) const {
     co_await StartCacheWrite(manifest);
 }
 

@@ -33,7 +33,8 @@ public:
     static constexpr QStringView CacheRelativePath = u"updates/manifest.json";
     static QString DefaultCachePath();
 
-    // `http` is owned by the caller and must outlive every check.
+    // `http` belongs to the caller; once it is destroyed, checks fail as if the service were
+    // unreachable and fall back to the cached manifest.
     UpdateChecker(HttpClient& http, QString baseUrl, QString clientId, QString currentVersion,
                   QString cachePath, QObject* parent = nullptr);
 
@@ -53,12 +54,13 @@ public:
     // Fetches the manifest; on a failed fetch, the cached manifest of this version. Null when
     // neither is available, and when `cancellation` ends the check (which then changes nothing).
     // An exception thrown by a signal handler propagates to the awaiter.
-    QCoro::Task<Ref<UpdateManifest>> CheckForUpdateAsync(std::stop_token cancellation = {});
+    [[nodiscard]] QCoro::Task<Ref<UpdateManifest>>
+    CheckForUpdateAsync(std::stop_token cancellation = {});
 
     // Checks at once and then after every polling interval until `cancellation` is requested.
     // A check that throws (a signal handler did) is reported and the loop goes on. Only one loop
     // runs per checker: starting another while it runs returns at once.
-    QCoro::Task<> RunUpdatePollingAsync(std::stop_token cancellation = {});
+    [[nodiscard]] QCoro::Task<> RunUpdatePollingAsync(std::stop_token cancellation = {});
 
     static QList<qint32> ParseVersion(QStringView text);
     // -1, 0 or 1 as `a` is older than, the same as or newer than `b`.
@@ -82,7 +84,7 @@ private:
     };
     static Fetched ReadManifest(const HttpResponse& response);
     QFuture<void> StartCacheWrite(const Ref<UpdateManifest>& manifest) const;
-    QCoro::Task<> SaveCachedManifestAsync(const Ref<UpdateManifest>& manifest) const;
+    [[nodiscard]] QCoro::Task<> SaveCachedManifestAsync(Ref<UpdateManifest> manifest) const;
     Ref<UpdateManifest> Publish(Ref<UpdateManifest> manifest);
 
     QPointer<HttpClient> http_;

@@ -44,8 +44,10 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray text = file.readAll();
         const QString error = JsonParseError(text);
-        // The record mapping behind the parse takes every file as well.
-        ContractsJsonContext::Default().Read<Ref<EntryDocument>>(text);
+        // The record mapping behind the parse takes every file as well, failing only with a
+        // reason.
+        const auto read = ContractsJsonContext::Default().Read<Ref<EntryDocument>>(text);
+        QVERIFY(read.Ok() || !read.Error().isEmpty());
         const QString name = QFileInfo(path).fileName();
         if (name.startsWith(u'y'))
             QVERIFY2(error.isEmpty(), qPrintable(u"refused: " + error));

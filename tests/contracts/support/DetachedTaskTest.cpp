@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QCoro::Task<int> FailLater(bool fail, bool& finished) {
+[[nodiscard]] QCoro::Task<int> FailLater(bool fail, bool& finished) {
     co_await QCoro::sleepFor(std::chrono::milliseconds(10));
     finished = true;
     if (fail)

@@ -55,7 +55,7 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-QCoro::Task<QString> ThrownMessage(QCoro::Task<Ref<UpdateManifest>> task) {
+[[nodiscard]] QCoro::Task<QString> ThrownMessage(QCoro::Task<Ref<UpdateManifest>> task) {
     try {
         co_await task;
     } catch (const std::exception& e) {
