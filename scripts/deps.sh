@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config git clang-format
   qt6-base-dev qcoro-qt6-dev
   libsimdjson-dev libpcre2-dev libssl-dev
   libcpp-httplib-dev libbenchmark-dev
