@@ -1,9 +1,9 @@
 #include "security/ConnectionPolicy.h"
 
+#include "pattern/PatternError.h"
 #include "records/ConnectionProfile.h"
 #include "security/AlnumTokenPattern.h"
 #include "security/EnvelopeCrypto.h"
-#include "text/PatternError.h"
 
 #include <QHostAddress>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "text/LabeledLocationLinePattern.h"
 
+#include "pattern/RegexUtilities.h"
 #include "text/LocationPatternText.h"
 #include "text/PlaceVocabulary.h"
-#include "text/RegexUtilities.h"
 
 namespace Brenvik {
 

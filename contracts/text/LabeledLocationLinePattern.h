@@ -4,7 +4,7 @@
 // label, then either a separator and the location on the same line, or nothing (the location
 // follows on the next lines).
 
-#include "text/Pattern.h"
+#include "pattern/Pattern.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "text/LocationFilterPatterns.h"
 
+#include "pattern/RegexUtilities.h"
 #include "text/LabeledLocationLinePattern.h"
 #include "text/LocationPatternText.h"
 #include "text/PlaceVocabulary.h"
-#include "text/RegexUtilities.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // and clean a link's text into a map query. Each is one shared, immutable Pattern built at first
 // use.
 
-#include "text/Pattern.h"
+#include "pattern/Pattern.h"
 
 #include <QString>
 #include <QStringView>

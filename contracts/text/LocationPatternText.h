@@ -2,7 +2,7 @@
 
 // Pieces of pattern text shared by the location patterns.
 
-#include "text/RegexUtilities.h"
+#include "pattern/RegexUtilities.h"
 
 #include <QString>
 #include <QStringList>

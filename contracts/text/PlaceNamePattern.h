@@ -4,7 +4,7 @@
 // county name, a three-character name with a place-like last syllable, or a facility word right
 // after a letter or digit.
 
-#include "text/Pattern.h"
+#include "pattern/Pattern.h"
 
 namespace Brenvik {
 

@@ -1,6 +1,6 @@
 #include "text/PlaceVocabulary.h"
 
-#include "text/RegexUtilities.h"
+#include "pattern/RegexUtilities.h"
 
 #include <array>
 

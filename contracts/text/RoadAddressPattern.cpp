@@ -1,7 +1,7 @@
 #include "text/RoadAddressPattern.h"
 
+#include "pattern/RegexUtilities.h"
 #include "text/PlaceVocabulary.h"
-#include "text/RegexUtilities.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/Pattern.h"
+#include "pattern/Pattern.h"
 
 #include <QStringView>
 

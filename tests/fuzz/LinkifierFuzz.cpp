@@ -4,8 +4,8 @@
 // is a strict https URL that decodes back to the query.
 
 #include "FuzzInput.h"
+#include "pattern/PatternError.h"
 #include "text/AddressLinkifier.h"
-#include "text/PatternError.h"
 
 #include <QStringDecoder>
 #include <QUrl>

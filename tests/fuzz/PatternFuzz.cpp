@@ -4,10 +4,10 @@
 
 #include "FuzzInput.h"
 #include "PlainPatternForms.h"
+#include "pattern/PatternError.h"
 #include "security/AlnumTokenPattern.h"
 #include "text/LabeledLocationLinePattern.h"
 #include "text/LocationFilterPatterns.h"
-#include "text/PatternError.h"
 #include "text/PlaceNamePattern.h"
 #include "text/RoadAddressPattern.h"
 

@@ -1,6 +1,6 @@
+#include "pattern/PatternError.h"
+#include "pattern/RegexUtilities.h"
 #include "text/AddressLinkifier.h"
-#include "text/PatternError.h"
-#include "text/RegexUtilities.h"
 
 #include <QTest>
 

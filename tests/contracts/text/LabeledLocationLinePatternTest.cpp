@@ -1,6 +1,6 @@
 #include "text/LabeledLocationLinePattern.h"
 
-#include "text/RegexUtilities.h"
+#include "pattern/RegexUtilities.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "text/PlaceVocabulary.h"
 
-#include "text/Pattern.h"
+#include "pattern/Pattern.h"
 
 #include <QSet>
 #include <QTest>

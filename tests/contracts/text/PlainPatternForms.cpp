@@ -1,7 +1,7 @@
 #include "PlainPatternForms.h"
 
+#include "pattern/RegexUtilities.h"
 #include "text/LabeledLocationLinePattern.h"
-#include "text/RegexUtilities.h"
 
 namespace Brenvik::PlainPatternForms {
 

@@ -3,7 +3,7 @@
 // The plain backtracking forms of the filter patterns whose library texts guard white-space runs
 // and digit runs to stay linear; the guarded texts must find exactly what these find.
 
-#include "text/Pattern.h"
+#include "pattern/Pattern.h"
 
 #include <QString>
 #include <QStringView>

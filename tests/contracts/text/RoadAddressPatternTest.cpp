@@ -1,6 +1,6 @@
 #include "text/RoadAddressPattern.h"
 
-#include "text/PatternError.h"
+#include "pattern/PatternError.h"
 #include "text/PlaceVocabulary.h"
 
 #include <QElapsedTimer>

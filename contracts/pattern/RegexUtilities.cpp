@@ -1,4 +1,4 @@
-#include "text/RegexUtilities.h"
+#include "pattern/RegexUtilities.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "text/PatternError.h"
+#include "pattern/PatternError.h"
 
 namespace Brenvik {
 

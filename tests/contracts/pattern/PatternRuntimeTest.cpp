@@ -1,6 +1,6 @@
-#include "text/Pattern.h"
-#include "text/PatternError.h"
-#include "text/RegexUtilities.h"
+#include "pattern/Pattern.h"
+#include "pattern/PatternError.h"
+#include "pattern/RegexUtilities.h"
 
 #include <QTest>
 #include <thread>

@@ -1,7 +1,7 @@
-#include "text/Pattern.h"
+#include "pattern/Pattern.h"
 
-#include "text/PatternError.h"
-#include "text/RegexUtilities.h"
+#include "pattern/PatternError.h"
+#include "pattern/RegexUtilities.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <chrono>
