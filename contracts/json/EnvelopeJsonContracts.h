@@ -2,8 +2,8 @@
 
 // The sealed envelopes travel under one-character names; a peer must use the same ones.
 
-#include "security/EnvelopeRequest.h"
-#include "security/EnvelopeResponse.h"
+#include "records/EnvelopeRequest.h"
+#include "records/EnvelopeResponse.h"
 
 #include "json/JsonContract.h"
 

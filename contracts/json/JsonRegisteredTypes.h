@@ -4,6 +4,7 @@
 // it against this list from the first entry on, and the position is the type's number.
 
 #include "records/BrowseFacets.h"
+#include "records/CachedUpdateManifest.h"
 #include "records/ConnectionProfile.h"
 #include "records/DocumentBlock.h"
 #include "records/EntityCategory.h"
@@ -12,6 +13,8 @@
 #include "records/EntityInfo.h"
 #include "records/EntityPage.h"
 #include "records/EntryDocument.h"
+#include "records/EnvelopeRequest.h"
+#include "records/EnvelopeResponse.h"
 #include "records/FeedItem.h"
 #include "records/FeedItemDetail.h"
 #include "records/FeedItemPage.h"
@@ -34,10 +37,7 @@
 #include "records/TextValueRequest.h"
 #include "records/TimelineEntry.h"
 #include "records/TripleTextRecord.h"
-#include "security/EnvelopeRequest.h"
-#include "security/EnvelopeResponse.h"
-#include "updates/CachedUpdateManifest.h"
-#include "updates/UpdateManifest.h"
+#include "records/UpdateManifest.h"
 
 #include <cstddef>
 #include <cstdint>

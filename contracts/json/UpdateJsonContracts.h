@@ -1,7 +1,7 @@
 #pragma once
 
-#include "updates/CachedUpdateManifest.h"
-#include "updates/UpdateManifest.h"
+#include "records/CachedUpdateManifest.h"
+#include "records/UpdateManifest.h"
 
 #include "json/JsonContract.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "security/EnvelopeRequest.h"
-#include "security/EnvelopeResponse.h"
+#include "records/EnvelopeRequest.h"
+#include "records/EnvelopeResponse.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,7 +1,7 @@
 #include "updates/UpdateChecker.h"
 
+#include "records/CachedUpdateManifest.h"
 #include "support/DetachedTask.h"
-#include "updates/CachedUpdateManifest.h"
 
 #include "json/ContractsJsonContext.h"
 #include <QCoroFuture>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "records/Record.h"
+#include "records/UpdateManifest.h"
 #include "support/HttpClient.h"
-#include "updates/UpdateManifest.h"
 
 #include <QCoroTask>
 #include <QFuture>

@@ -3,6 +3,7 @@
 #include "records/ConnectionProfile.h"
 #include "records/EntityDetail.h"
 #include "records/EntryDocument.h"
+#include "records/EnvelopeResponse.h"
 #include "records/FeedItemPage.h"
 #include "records/FormValuesRequest.h"
 #include "records/GroupDetail.h"
@@ -14,7 +15,6 @@
 #include "records/SealedRedeemRequest.h"
 #include "records/ServerStatus.h"
 #include "records/TripleTextRecord.h"
-#include "security/EnvelopeResponse.h"
 
 #include <QTest>
 #include <concepts>

@@ -1,9 +1,12 @@
 #include "records/BrowseFacets.h"
+#include "records/CachedUpdateManifest.h"
 #include "records/CellPlacement.h"
 #include "records/ConnectionProfile.h"
 #include "records/EntityDetail.h"
 #include "records/EntityPage.h"
 #include "records/EntryDocument.h"
+#include "records/EnvelopeRequest.h"
+#include "records/EnvelopeResponse.h"
 #include "records/FeedItemDetail.h"
 #include "records/FeedItemPage.h"
 #include "records/FormValuesRequest.h"
@@ -20,9 +23,6 @@
 #include "records/TextValueRequest.h"
 #include "records/TimelineEntry.h"
 #include "records/TripleTextRecord.h"
-#include "security/EnvelopeRequest.h"
-#include "security/EnvelopeResponse.h"
-#include "updates/CachedUpdateManifest.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "updates/UpdateManifest.h"
+#include "records/UpdateManifest.h"
 
 namespace Brenvik {
 
