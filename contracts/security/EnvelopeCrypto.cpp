@@ -114,11 +114,20 @@ QByteArray LatinBytes(QLatin1StringView text) {
 
 } // namespace
 
-std::optional<QString> EnvelopeCrypto::NewRequestId() {
-    QByteArray id(RequestIdSize, Qt::Uninitialized);
-    if (!FillRandom(Bytes(id.data()), id.size()))
+std::optional<QByteArray> EnvelopeCrypto::RandomBytes(qsizetype count) {
+    if (count < 0)
         return std::nullopt;
-    return Base64Url::Base64UrlEncode(id);
+    QByteArray bytes(count, Qt::Uninitialized);
+    if (!FillRandom(Bytes(bytes.data()), bytes.size()))
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<QString> EnvelopeCrypto::NewRequestId() {
+    const std::optional<QByteArray> id = RandomBytes(RequestIdSize);
+    if (!id)
+        return std::nullopt;
+    return Base64Url::Base64UrlEncode(*id);
 }
 
 std::optional<QByteArray> EnvelopeCrypto::ParseChannelKey(const QString& text) {

@@ -33,6 +33,10 @@ public:
 
     static int EnvelopeFormatVersion() { return 1; }
 
+    // `count` bytes from the cryptographic random source, for keys, tokens and codes; none when
+    // the source fails.
+    [[nodiscard]] static std::optional<QByteArray> RandomBytes(qsizetype count);
+
     // 16 random bytes as base64url (22 characters); none when the random source fails.
     [[nodiscard]] static std::optional<QString> NewRequestId();
 

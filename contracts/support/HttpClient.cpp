@@ -13,6 +13,7 @@ namespace {
 constexpr auto CancelledMessage = "The request was cancelled"_L1;
 constexpr auto InvalidAddressMessage = "The request address is not an absolute URL"_L1;
 constexpr auto AbandonedMessage = "The request was abandoned before it completed"_L1;
+constexpr auto OversizedMessage = "The reply body is larger than the client accepts"_L1;
 
 // Deletes the reply once the exchange is over, unless its access manager already did.
 struct ReplyOwner {
@@ -39,14 +40,15 @@ QString TimeoutMessage(std::chrono::milliseconds timeout) {
     return u"The request did not complete within %1 ms"_s.arg(timeout.count());
 }
 
-[[nodiscard]] HttpResponse ResponseOf(QNetworkReply& reply) {
+[[nodiscard]] HttpResponse ResponseOf(QNetworkReply& reply, QByteArray body) {
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (IsTransportError(reply.error()) || !status.isValid())
         return Failure(HttpResponse::Outcome::TransportFailed, reply.errorString());
+    body += reply.readAll();
     return HttpResponse{
         .Result = HttpResponse::Outcome::Received,
         .Status = status.toInt(),
-        .Body = reply.readAll(),
+        .Body = std::move(body),
         .ContentType = reply.rawHeader("Content-Type"),
         .Headers = reply.rawHeaderPairs(),
         .Error = {},
@@ -100,6 +102,22 @@ QCoro::Task<HttpResponse> HttpClient::SendAsync(QByteArray method, QNetworkReque
         QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
     });
 
+    // The body is drained as it arrives, so a reply beyond the cap is cut off there instead of
+    // being buffered whole.
+    QByteArray received;
+    bool oversized = false;
+    const QObject drainScope;
+    QObject::connect(reply, &QNetworkReply::readyRead, &drainScope, [&received, &oversized, reply] {
+        if (oversized)
+            return;
+        received += reply->read(MaxBodySize + 1 - received.size());
+        if (received.size() > MaxBodySize) {
+            oversized = true;
+            received.clear();
+            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+        }
+    });
+
     co_await reply.data();
 
     if (cancellation.stop_requested())
@@ -108,7 +126,9 @@ QCoro::Task<HttpResponse> HttpClient::SendAsync(QByteArray method, QNetworkReque
         co_return Failure(HttpResponse::Outcome::TransportFailed, AbandonedMessage);
     if (timedOut)
         co_return Failure(HttpResponse::Outcome::TimedOut, TimeoutMessage(timeout));
-    co_return ResponseOf(*reply);
+    if (oversized)
+        co_return Failure(HttpResponse::Outcome::TransportFailed, OversizedMessage);
+    co_return ResponseOf(*reply, std::move(received));
 }
 
 } // namespace Brenvik

@@ -36,6 +36,10 @@ public:
     explicit HttpClient(std::chrono::milliseconds timeout, QObject* parent = nullptr);
     ~HttpClient() override;
 
+    // A reply body beyond this size ends the exchange as a transport failure: no peer can make
+    // the client hold more than this in memory for one reply.
+    static constexpr qsizetype MaxBodySize = qsizetype(64) << 20;
+
     std::chrono::milliseconds Timeout() const { return timeout_; }
 
     // Sends the request and resolves when the reply is complete, the deadline has passed or

@@ -4,6 +4,7 @@
 #include "text/LocationFilterPatterns.h"
 #include "text/PlaceNamePattern.h"
 #include "text/RoadAddressPattern.h"
+#include "text/UriDataEscape.h"
 
 #include <algorithm>
 #include <map>
@@ -245,46 +246,6 @@ bool IsBlank(QStringView text) {
     return text.trimmed().isEmpty();
 }
 
-void AppendUtf8(QByteArray& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-// UTF-8 with surrogate pairs combined and each lone surrogate as U+FFFD.
-QByteArray Utf8Of(QStringView text) {
-    QByteArray out;
-    out.reserve(text.size() * 3);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            AppendUtf8(out, QChar::surrogateToUcs4(c, text[i + 1]));
-            ++i;
-        } else {
-            AppendUtf8(out, c.isSurrogate() ? char32_t(QChar::ReplacementCharacter) : c.unicode());
-        }
-    }
-    return out;
-}
-
-// The unreserved characters of RFC 3986, which URI data keeps as they are.
-bool IsUnreserved(unsigned char b) {
-    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
-           b == '_' || b == '.' || b == '~';
-}
-
 } // namespace
 
 const List<DetectedLink>& EmptyDetectedLinks() {
@@ -313,19 +274,7 @@ List<DetectedLink> AddressLinkifier::FindLocationFieldLinks(QStringView text) {
 QString AddressLinkifier::BuildMapSearchUrl(QStringView query) {
     if (query.isNull())
         return {};
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    QString url = MapSearchPrefix.toString();
-    for (const char byte : Utf8Of(query)) {
-        const auto b = static_cast<unsigned char>(byte);
-        if (IsUnreserved(b)) {
-            url += QLatin1Char(char(b));
-        } else {
-            url += u'%';
-            url += QLatin1Char(Hex[b >> 4]);
-            url += QLatin1Char(Hex[b & 0x0F]);
-        }
-    }
-    return url;
+    return MapSearchPrefix + EscapeUriData(query);
 }
 
 } // namespace Brenvik

@@ -2,6 +2,7 @@
 
 #include "records/CachedUpdateManifest.h"
 #include "support/DetachedTask.h"
+#include "text/UriDataEscape.h"
 
 #include "json/ContractsJsonContext.h"
 #include <QCoroFuture>
@@ -62,10 +63,6 @@ qint32 VersionPartValue(QStringView part) {
             return 0;
     }
     return qint32(value);
-}
-
-QString PercentEncodedData(const QString& text) {
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
 bool IsJsonMediaType(const QByteArray& contentType) {
@@ -131,8 +128,8 @@ QUrl UpdateChecker::ManifestUrl() const {
     QStringView base = baseUrl_;
     while (base.endsWith(u'/'))
         base.chop(1);
-    const QString address = base + ManifestPathAndClientKey + PercentEncodedData(clientId_) +
-                            VersionKey + PercentEncodedData(currentVersion_);
+    const QString address = base + ManifestPathAndClientKey + EscapeUriData(clientId_) +
+                            VersionKey + EscapeUriData(currentVersion_);
     return QUrl(address, QUrl::StrictMode);
 }
 

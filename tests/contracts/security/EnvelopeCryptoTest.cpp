@@ -120,6 +120,16 @@ private slots:
         QCOMPARE(seen.size(), 100);
     }
 
+    void randomBytesHaveTheAskedLengthAndDiffer() {
+        QCOMPARE(EnvelopeCrypto::RandomBytes(0).value(), QByteArray());
+        QVERIFY(!EnvelopeCrypto::RandomBytes(-1).has_value());
+        const std::optional<QByteArray> a = EnvelopeCrypto::RandomBytes(32);
+        const std::optional<QByteArray> b = EnvelopeCrypto::RandomBytes(32);
+        QVERIFY(a && b);
+        QCOMPARE(a->size(), 32);
+        QVERIFY(*a != *b);
+    }
+
     void emptyPlaintextSealsTo28Bytes() {
         const QByteArray ad = EnvelopeCrypto::RequestAssociatedData();
         const std::optional<QByteArray> sealed = EnvelopeCrypto::SealBytes(TestKey(), {}, ad);
