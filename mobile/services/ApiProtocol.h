@@ -181,6 +181,11 @@ static_assert(NotFoundMessage.size() == 29 && TooManyRequestsMessage.size() == 3
               ServerErrorPrefix.size() == 22 && RequestFailedPrefix.size() == 17 &&
               StatusSuffix.size() == 2);
 
+// Nothing was sent: the request could not be sealed or its body not written.
+inline constexpr QStringView SealingFailedMessage = u"요청을 암호화할 수 없어 보내지 않았습니다.";
+inline constexpr QStringView RequestNotWrittenMessage =
+    u"요청 내용을 만들 수 없어 보내지 않았습니다.";
+
 // A request that ended without an answer because its caller stopped it or its deadline passed
 // (%1: the deadline in whole seconds).
 inline constexpr QStringView CancelledMessage = u"요청이 취소되었습니다.";
