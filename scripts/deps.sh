@@ -7,6 +7,8 @@ packages=(
   qt6-base-dev qcoro-qt6-dev
   libsimdjson-dev libpcre2-dev libssl-dev
   libcpp-httplib-dev libbenchmark-dev
+  qt6-declarative-dev qt6-declarative-dev-tools
+  qml6-module-qtquick qml6-module-qtqml-workerscript
 )
 
 missing=()
