@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/Record.h"
-#include "updates/UpdateManifest.h"
+#include "records/UpdateManifest.h"
 #include "viewmodels/ViewModelBase.h"
 
 #include <QString>
