@@ -9,6 +9,7 @@ packages=(
   libcpp-httplib-dev libbenchmark-dev
   qt6-declarative-dev qt6-declarative-dev-tools
   qml6-module-qtquick qml6-module-qtqml-workerscript
+  qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-daemon
 )
 
 missing=()
