@@ -29,11 +29,13 @@ struct ReplyOwner {
 }
 
 // Errors below the HTTP layer: connection, proxy and protocol failures, including a reply cut
-// off mid-body. The other codes only restate the status line of a reply that did arrive.
+// off mid-body. The other codes only restate the status line of a reply that did arrive; so
+// does ProtocolInvalidOperationError, which is how the access manager reports status 400.
 bool IsTransportError(QNetworkReply::NetworkError error) {
     return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
            (error >= QNetworkReply::ProtocolUnknownError &&
-            error < QNetworkReply::InternalServerError);
+            error < QNetworkReply::InternalServerError &&
+            error != QNetworkReply::ProtocolInvalidOperationError);
 }
 
 QString TimeoutMessage(std::chrono::milliseconds timeout) {

@@ -25,11 +25,6 @@ namespace Brenvik {
 
 namespace {
 
-// The manifest path and the client id's query key; then the version's separator and key.
-constexpr QStringView ManifestPathAndClientKey = u"/api/update/manifest?client=";
-constexpr QStringView VersionKey = u"&version=";
-static_assert(ManifestPathAndClientKey.size() == 28 && VersionKey.size() == 9);
-
 constexpr std::array<QChar, 3> VersionSeparators{u'.', u'-', u'+'};
 
 constexpr auto NoHttpClientMessage = "The HTTP client of the update check is gone"_L1;

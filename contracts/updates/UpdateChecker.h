@@ -23,6 +23,10 @@ class UpdateChecker final : public QObject {
     Q_OBJECT
 public:
     static constexpr QStringView DefaultClientId = u"android";
+    // The manifest path and the client id's query key; then the version's separator and key.
+    // Shared with the service.
+    static constexpr QStringView ManifestPathAndClientKey = u"/api/update/manifest?client=";
+    static constexpr QStringView VersionKey = u"&version=";
     // The time-out of the HTTP client that the checker's owner creates for it.
     static constexpr std::chrono::seconds HttpTimeout{15};
     // The wait between two polls.
@@ -99,6 +103,8 @@ private:
 };
 
 static_assert(UpdateChecker::DefaultClientId.size() == 7);
+static_assert(UpdateChecker::ManifestPathAndClientKey.size() == 28 &&
+              UpdateChecker::VersionKey.size() == 9);
 static_assert(UpdateChecker::CacheRelativePath.size() == 21);
 
 } // namespace Brenvik
