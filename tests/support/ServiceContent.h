@@ -8,7 +8,7 @@
 #include "records/FeedItem.h"
 #include "records/GroupDetail.h"
 #include "records/ServerStatus.h"
-#include "updates/UpdateManifest.h"
+#include "records/UpdateManifest.h"
 
 #include <QHash>
 #include <QList>
