@@ -14,17 +14,27 @@ class RegexUtilities final {
 public:
     RegexUtilities() = delete;
 
-    // Environment variable holding the match time-out in whole milliseconds. Read once, at the
-    // first use of any pattern. Absent or not a number: no time-out, and no clock is ever read.
-    // A number outside 1..MaxTimeout makes every pattern unusable: building one raises
-    // PatternError (InvalidTimeout).
-    static constexpr QStringView TimeoutSetting = u"BRENVIK_MATCH_TIMEOUT_MS";
+    // Environment variable holding the match time-out: a time span [-]hh:mm:ss[.fffffff] or
+    // whole milliseconds. Read once, at the first use of any pattern. Absent, not a time-out, or
+    // the infinite value (-1 ms): no time-out, and no clock is ever read. Any other value outside
+    // 1 ms..MaxTimeout makes every pattern unusable: building one raises PatternError
+    // (InvalidTimeout).
+    static constexpr QStringView TimeoutSetting = u"REGEX_DEFAULT_MATCH_TIMEOUT";
+    static_assert(TimeoutSetting.size() == 27);
     static constexpr std::chrono::milliseconds MaxTimeout{2'147'483'646};
+
+    struct TimeoutSettingValue {
+        // Empty for no time-out.
+        std::optional<std::chrono::milliseconds> Timeout{};
+        bool Valid = true;
+    };
+    // How a value of the setting reads; a positive span below 1 ms counts as 1 ms.
+    static TimeoutSettingValue ParseTimeoutSetting(QStringView value);
 
     // The time-out of every match operation; empty when there is none.
     [[nodiscard]] static std::optional<std::chrono::milliseconds> DefaultTimeout();
     static bool HasTimeout() { return DefaultTimeout().has_value(); }
-    // False when the setting is a number outside the accepted range.
+    // False when the setting is a time-out outside the accepted range.
     static bool TimeoutSettingValid();
 
     // Class members (for use inside [...]): the 25 Unicode white-space characters, the Hangul

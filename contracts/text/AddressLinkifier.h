@@ -1,9 +1,10 @@
 #pragma once
 
 // Finds Korean address and place mentions in free text and turns them into map-search links.
-// Stateless; any thread may call it. A configured match time-out that runs out surfaces as
-// PatternError (text/PatternError.h) from FindAddressLinks and FindLocationFieldLinks: a caller
-// that shows the text catches it and shows the text without links.
+// Stateless; any thread may call it. FindAddressLinks and FindLocationFieldLinks can throw
+// PatternError (text/PatternError.h) of any reason: a configured match time-out that ran out, an
+// engine limit, an unusable time-out setting. A caller that shows the text catches it and shows
+// the text without links.
 
 #include "records/Record.h"
 #include "text/DetectedLink.h"

@@ -42,12 +42,47 @@ class PatternRuntimeTest : public QObject {
 
 private slots:
     void defaultSettingHasNoTimeout() {
-        QVERIFY(!qEnvironmentVariableIsSet("BRENVIK_MATCH_TIMEOUT_MS"));
+        QVERIFY(!qEnvironmentVariableIsSet("REGEX_DEFAULT_MATCH_TIMEOUT"));
         QVERIFY(!RegexUtilities::HasTimeout());
         QVERIFY(RegexUtilities::TimeoutSettingValid());
         // Heavy but finite backtracking finishes without a time-out error.
         const Pattern pattern(u"\\A(?:[a]|a){1,16}b"_s);
         QVERIFY(!pattern.IsMatch(QString(16, u'a')));
+    }
+
+    void timeoutSettingValues_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<qint64>("milliseconds"); // -1: no time-out
+        QTest::newRow("time span") << u"00:00:02"_s << true << qint64(2000);
+        QTest::newRow("time span with fraction") << u"00:01:00.25"_s << true << qint64(60'250);
+        QTest::newRow("seven fraction digits") << u"00:00:00.0010000"_s << true << qint64(1);
+        QTest::newRow("below 1 ms counts as 1 ms") << u"00:00:00.0000001"_s << true << qint64(1);
+        QTest::newRow("hours") << u"23:59:59"_s << true << qint64(86'399'000);
+        QTest::newRow("padded") << u" 00:00:01 "_s << true << qint64(1000);
+        QTest::newRow("whole milliseconds") << u"1500"_s << true << qint64(1500);
+        QTest::newRow("infinite in milliseconds") << u"-1"_s << true << qint64(-1);
+        QTest::newRow("infinite as a time span") << u"-00:00:00.001"_s << true << qint64(-1);
+        QTest::newRow("largest") << u"2147483646"_s << true << qint64(2'147'483'646);
+        QTest::newRow("zero") << u"0"_s << false << qint64(-1);
+        QTest::newRow("zero span") << u"00:00:00"_s << false << qint64(-1);
+        QTest::newRow("other negative") << u"-2"_s << false << qint64(-1);
+        QTest::newRow("other negative span") << u"-00:00:01"_s << false << qint64(-1);
+        QTest::newRow("beyond the largest") << u"2147483647"_s << false << qint64(-1);
+        QTest::newRow("far beyond") << u"9223372036854775807"_s << false << qint64(-1);
+        QTest::newRow("not a time-out") << u"soon"_s << true << qint64(-1);
+        QTest::newRow("eight fraction digits") << u"00:00:01.00000000"_s << true << qint64(-1);
+        QTest::newRow("minutes out of range") << u"00:60:00"_s << true << qint64(-1);
+        QTest::newRow("no seconds") << u"00:01"_s << true << qint64(-1);
+        QTest::newRow("empty") << u""_s << true << qint64(-1);
+    }
+    void timeoutSettingValues() {
+        QFETCH(QString, value);
+        QFETCH(bool, valid);
+        QFETCH(qint64, milliseconds);
+        const RegexUtilities::TimeoutSettingValue read = RegexUtilities::ParseTimeoutSetting(value);
+        QCOMPARE(read.Valid, valid);
+        QCOMPARE(read.Timeout ? read.Timeout->count() : -1, milliseconds);
     }
 
     void compilesWithJit() {

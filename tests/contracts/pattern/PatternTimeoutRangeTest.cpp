@@ -7,7 +7,7 @@
 using namespace Brenvik;
 using namespace Qt::StringLiterals;
 
-// Runs with BRENVIK_MATCH_TIMEOUT_MS=0 in its environment: a time-out outside the accepted range
+// Runs with REGEX_DEFAULT_MATCH_TIMEOUT=0 in its environment: a time-out outside the accepted range
 // makes every pattern unusable, and the error surfaces when a pattern is built.
 class PatternTimeoutRangeTest : public QObject {
     Q_OBJECT

@@ -9,12 +9,12 @@
 using namespace Brenvik;
 using namespace Qt::StringLiterals;
 
-// Runs with BRENVIK_MATCH_TIMEOUT_MS=1 in its environment.
+// Runs with REGEX_DEFAULT_MATCH_TIMEOUT=00:00:00.001 in its environment.
 class PatternTimeoutTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void settingIsReadAsMilliseconds() {
+    void settingIsReadAsATimeSpan() {
         QVERIFY(RegexUtilities::HasTimeout());
         QCOMPARE(*RegexUtilities::DefaultTimeout(), std::chrono::milliseconds(1));
     }

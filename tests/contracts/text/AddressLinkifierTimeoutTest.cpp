@@ -7,7 +7,7 @@
 using namespace Brenvik;
 using namespace Qt::StringLiterals;
 
-// Runs with BRENVIK_MATCH_TIMEOUT_MS=1 in its environment.
+// Runs with REGEX_DEFAULT_MATCH_TIMEOUT=1 (whole milliseconds) in its environment.
 class AddressLinkifierTimeoutTest : public QObject {
     Q_OBJECT
 
