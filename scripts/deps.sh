@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need; a no-op when all are present.
+# With --fuzz, also what the fuzz preset needs (clang and its libFuzzer and sanitizer runtimes).
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,9 @@ packages=(
   qml6-module-qtquick qml6-module-qtqml-workerscript
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-daemon
 )
+if [[ ${1:-} == --fuzz ]]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
