@@ -9,7 +9,11 @@ packages=(
   libsimdjson-dev libpcre2-dev libssl-dev
   libcpp-httplib-dev libbenchmark-dev
   qt6-declarative-dev qt6-declarative-dev-tools
-  qml6-module-qtquick qml6-module-qtqml-workerscript
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
+  qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtquick-shapes
+  qml6-module-qtqml-workerscript qml6-module-qttest
+  qt6-webengine-dev qml6-module-qtwebengine qml6-module-qtwebchannel
+  fonts-noto-cjk xvfb xauth
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-daemon
 )
 if [[ ${1:-} == --fuzz ]]; then

@@ -1,0 +1,26 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Universal
+
+// A tab of a pill tab bar.
+TabButton {
+    id: control
+
+    font.pixelSize: 14
+    font.weight: Font.DemiBold
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: 0
+    bottomPadding: 0
+    implicitHeight: Math.max(38, implicitContentHeight)
+
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        color: control.checked ? control.Universal.foreground : control.Universal.baseMediumColor
+    }
+}

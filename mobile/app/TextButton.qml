@@ -1,0 +1,26 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Universal
+import Brenvik.Mobile
+
+// A button whose caption is always plain text: a button's own label would render markup and
+// fetch images named in the text.
+Button {
+    id: control
+
+    // The caption colour; an icon glyph inside takes it too.
+    property color textColor: !enabled ? Qt.rgba(Universal.foreground.r, Universal.foreground.g,
+                                                  Universal.foreground.b, 0.2)
+                                       : checked || highlighted ? "#FFFFFF" : Universal.foreground
+    property int textAlignment: Text.AlignHCenter
+
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        color: control.textColor
+        textFormat: Text.PlainText
+        horizontalAlignment: control.textAlignment
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+}

@@ -1,0 +1,92 @@
+#include "Theme.h"
+
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QPalette>
+#include <QPointer>
+#include <array>
+
+namespace Brenvik {
+namespace {
+
+struct Entry {
+    QStringView name;
+    QRgb light;
+    QRgb dark;
+};
+
+// In the order of Theme::Key; the last three are one colour in both variants.
+constexpr std::array<Entry, 9> Entries{{
+    {u"SurfaceBrush", 0xFFFFFFFF, 0xFF1F2430},
+    {u"PageBackgroundBrush", 0xFFF4F5F7, 0xFF151922},
+    {u"SecondaryTextBrush", 0xFF5B6270, 0xFF9CA3AF},
+    {u"AccentSoftBrush", 0xFFEEF2FF, 0xFF252B45},
+    {u"AccentBrush", 0xFF4F46E5, 0xFFA5B4FC},
+    {u"WarningBrush", 0xFFA04D08, 0xFFFBBF24},
+    {u"PrimaryBrush", 0xFF4F46E5, 0xFF4F46E5},
+    {u"PrimaryHoverBrush", 0xFF4338CA, 0xFF4338CA},
+    {u"PrimaryPressedBrush", 0xFF3730A3, 0xFF3730A3},
+}};
+
+bool PaletteIsDark() {
+    const QColor window = QGuiApplication::palette().color(QPalette::Window);
+    const QColor text = QGuiApplication::palette().color(QPalette::WindowText);
+    return window.lightness() < text.lightness();
+}
+
+} // namespace
+
+Theme::Theme() {
+    m_dark = PaletteIsDark();
+    qApp->installEventFilter(this);
+}
+
+Theme& Theme::Current() {
+    static QPointer<Theme> instance;
+    if (!instance) {
+        instance = new Theme;
+        instance->setParent(qApp);
+    }
+    return *instance;
+}
+
+Theme* Theme::create(QQmlEngine*, QJSEngine*) {
+    Theme* theme = &Current();
+    QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
+    return theme;
+}
+
+QColor Theme::ColorOf(Key key, bool dark) {
+    const Entry& entry = Entries.at(static_cast<std::size_t>(key));
+    return QColor::fromRgba(dark ? entry.dark : entry.light);
+}
+
+std::optional<Theme::Key> Theme::KeyNamed(QStringView name) {
+    for (std::size_t i = 0; i < Entries.size(); ++i) {
+        if (Entries[i].name == name)
+            return static_cast<Key>(i);
+    }
+    return std::nullopt;
+}
+
+QColor Theme::Lookup(const QString& name) const {
+    const std::optional<Key> key = KeyNamed(name);
+    return key ? Color(*key) : QColor();
+}
+
+bool Theme::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp &&
+        (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange))
+        FollowPalette();
+    return QObject::eventFilter(watched, event);
+}
+
+void Theme::FollowPalette() {
+    const bool dark = PaletteIsDark();
+    if (dark == m_dark)
+        return;
+    m_dark = dark;
+    emit VariantChanged();
+}
+
+} // namespace Brenvik

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QStringView>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace Brenvik {
+
+// The app's named colours in their light and dark variants. The variant follows the platform:
+// Qt 6.4 has no colour-scheme query, so the application palette decides (a dark window colour
+// means dark), read again whenever the palette or the platform theme changes. Screens bind the
+// keys by name; code looks a colour up by key for the variant in force.
+class Theme : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool IsDark READ IsDark NOTIFY VariantChanged FINAL)
+    Q_PROPERTY(QColor SurfaceBrush READ SurfaceBrush NOTIFY VariantChanged FINAL)
+    Q_PROPERTY(QColor PageBackgroundBrush READ PageBackgroundBrush NOTIFY VariantChanged FINAL)
+    Q_PROPERTY(QColor SecondaryTextBrush READ SecondaryTextBrush NOTIFY VariantChanged FINAL)
+    Q_PROPERTY(QColor AccentSoftBrush READ AccentSoftBrush NOTIFY VariantChanged FINAL)
+    Q_PROPERTY(QColor AccentBrush READ AccentBrush NOTIFY VariantChanged FINAL)
+    Q_PROPERTY(QColor WarningBrush READ WarningBrush NOTIFY VariantChanged FINAL)
+    Q_PROPERTY(QColor PrimaryBrush READ PrimaryBrush CONSTANT FINAL)
+    Q_PROPERTY(QColor PrimaryHoverBrush READ PrimaryHoverBrush CONSTANT FINAL)
+    Q_PROPERTY(QColor PrimaryPressedBrush READ PrimaryPressedBrush CONSTANT FINAL)
+
+public:
+    enum class Key {
+        SurfaceBrush,
+        PageBackgroundBrush,
+        SecondaryTextBrush,
+        AccentSoftBrush,
+        AccentBrush,
+        WarningBrush,
+        PrimaryBrush,
+        PrimaryHoverBrush,
+        PrimaryPressedBrush,
+    };
+
+    // The one instance of the process, made on first use and owned by the application object;
+    // QML gets the same object.
+    static Theme& Current();
+    static Theme* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    // The colour of a key in the given variant; independent of any instance.
+    [[nodiscard]] static QColor ColorOf(Key key, bool dark);
+    // The key of a name ("AccentBrush"), or none.
+    [[nodiscard]] static std::optional<Key> KeyNamed(QStringView name);
+
+    [[nodiscard]] bool IsDark() const { return m_dark; }
+    [[nodiscard]] QColor Color(Key key) const { return ColorOf(key, m_dark); }
+    // The colour of a key name for the variant in force; an invalid colour for an unknown name.
+    Q_INVOKABLE QColor Lookup(const QString& name) const;
+
+    QColor SurfaceBrush() const { return Color(Key::SurfaceBrush); }
+    QColor PageBackgroundBrush() const { return Color(Key::PageBackgroundBrush); }
+    QColor SecondaryTextBrush() const { return Color(Key::SecondaryTextBrush); }
+    QColor AccentSoftBrush() const { return Color(Key::AccentSoftBrush); }
+    QColor AccentBrush() const { return Color(Key::AccentBrush); }
+    QColor WarningBrush() const { return Color(Key::WarningBrush); }
+    QColor PrimaryBrush() const { return Color(Key::PrimaryBrush); }
+    QColor PrimaryHoverBrush() const { return Color(Key::PrimaryHoverBrush); }
+    QColor PrimaryPressedBrush() const { return Color(Key::PrimaryPressedBrush); }
+
+signals:
+    void VariantChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Theme();
+    void FollowPalette();
+
+    bool m_dark = false;
+};
+
+} // namespace Brenvik

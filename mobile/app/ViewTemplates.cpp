@@ -1,0 +1,30 @@
+#include "ViewTemplates.h"
+
+#include <QObject>
+#include <array>
+
+namespace Brenvik::ViewTemplates {
+namespace {
+
+const QUrl ModuleRoot(QStringLiteral("qrc:/Brenvik/Mobile/"));
+
+const std::array<Row, 0> Table{};
+
+} // namespace
+
+std::span<const Row> Rows() {
+    return Table;
+}
+
+QUrl ScreenFor(const QObject* viewModel, std::span<const Row> rows) {
+    if (!viewModel)
+        return {};
+    const QMetaObject* type = viewModel->metaObject();
+    for (const Row& row : rows) {
+        if (type->inherits(row.ViewModel))
+            return ModuleRoot.resolved(QUrl(row.Screen.toString()));
+    }
+    return {};
+}
+
+} // namespace Brenvik::ViewTemplates

@@ -1,0 +1,31 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Universal
+import Brenvik.Mobile
+
+// A button showing a glyph, and its caption beside it when it has one; the glyph takes the
+// caption's colour in every state and theme.
+TextButton {
+    id: control
+
+    required property string glyph
+
+    contentItem: Row {
+        spacing: 6
+
+        IconGlyph {
+            anchors.verticalCenter: parent.verticalCenter
+            pathData: control.glyph
+            color: control.textColor
+        }
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: control.text.length > 0
+            text: control.text
+            font: control.font
+            color: control.textColor
+            textFormat: Text.PlainText
+        }
+    }
+}

@@ -1,0 +1,155 @@
+#include "app/PageHost.h"
+
+#include "app/ViewTemplates.h"
+#include "viewmodels/QmlModule.h"
+#include "viewmodels/ViewModelBase.h"
+
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QRegularExpression>
+#include <QTest>
+#include <array>
+#include <memory>
+
+using namespace Brenvik;
+
+class TestPage : public ViewModelBase {
+    Q_OBJECT
+public:
+    using ViewModelBase::ViewModelBase;
+    QString Title() const override { return QStringLiteral("page"); }
+};
+
+class DerivedTestPage : public TestPage {
+    Q_OBJECT
+public:
+    using TestPage::TestPage;
+};
+
+class OtherTestPage : public ViewModelBase {
+    Q_OBJECT
+public:
+    using ViewModelBase::ViewModelBase;
+    QString Title() const override { return QStringLiteral("other"); }
+};
+
+class NotAPage : public ViewModelBase {
+    Q_OBJECT
+public:
+    using ViewModelBase::ViewModelBase;
+    QString Title() const override { return {}; }
+};
+
+namespace {
+
+const QString PageScreen =
+    QUrl::fromLocalFile(QStringLiteral(BRENVIK_FIXTURE_DIR "/PageScreen.qml")).toString();
+const QString OtherScreen =
+    QUrl::fromLocalFile(QStringLiteral(BRENVIK_FIXTURE_DIR "/OtherPageScreen.qml")).toString();
+
+const std::array<ViewTemplates::Row, 2> TestRows{{
+    {&TestPage::staticMetaObject, PageScreen},
+    {&OtherTestPage::staticMetaObject, OtherScreen},
+}};
+
+} // namespace
+
+class PageHostTest : public QObject {
+    Q_OBJECT
+
+private:
+    QQmlEngine m_engine;
+    std::unique_ptr<QObject> m_frame;
+    PageHost* m_host = nullptr;
+
+    QString ScreenFile() const {
+        return m_host->screen() ? QUrl(qmlContext(m_host->screen())->baseUrl()).fileName()
+                                : QString();
+    }
+
+private slots:
+    void initTestCase() { PrepareQmlEngine(m_engine); }
+
+    void init() {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        QQmlComponent frame(&m_engine, QUrl::fromLocalFile(QStringLiteral(BRENVIK_FIXTURE_DIR
+                                                                          "/PageHostFrame.qml")));
+        m_frame.reset(frame.create());
+        QVERIFY2(m_frame, qPrintable(frame.errorString()));
+        m_host = m_frame->findChild<PageHost*>(QStringLiteral("host"));
+        QVERIFY(m_host);
+        m_host->setTemplates(TestRows);
+    }
+
+    void eachTypeItsScreen_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("page") << "TestPage"
+                              << "PageScreen.qml";
+        QTest::newRow("derived page: the first row of a base") << "DerivedTestPage"
+                                                               << "PageScreen.qml";
+        QTest::newRow("other page") << "OtherTestPage"
+                                    << "OtherPageScreen.qml";
+        QTest::newRow("type without a row") << "NotAPage"
+                                            << "";
+    }
+    void eachTypeItsScreen() {
+        QFETCH(QString, type);
+        QFETCH(QString, screen);
+        std::unique_ptr<ViewModelBase> page;
+        if (type == u"TestPage")
+            page = std::make_unique<TestPage>();
+        else if (type == u"DerivedTestPage")
+            page = std::make_unique<DerivedTestPage>();
+        else if (type == u"OtherTestPage")
+            page = std::make_unique<OtherTestPage>();
+        else
+            page = std::make_unique<NotAPage>();
+        m_host->setPage(page.get());
+        QCOMPARE(ScreenFile(), screen);
+        if (!screen.isEmpty()) {
+            QCOMPARE(m_host->screen()->property("vm").value<QObject*>(), page.get());
+            QCOMPARE(m_host->screen()->parentItem(), m_host);
+            QCOMPARE(m_host->screen()->size(), QSizeF(200, 300));
+        }
+        m_host->setPage(nullptr);
+        QVERIFY(!m_host->screen());
+    }
+
+    void everyChangeBuildsANewScreen() {
+        TestPage first;
+        TestPage second;
+        m_host->setPage(&first);
+        QPointer<QQuickItem> firstScreen = m_host->screen();
+        m_host->setPage(&second);
+        QPointer<QQuickItem> secondScreen = m_host->screen();
+        QVERIFY(secondScreen && secondScreen != firstScreen);
+        QVERIFY(firstScreen && !firstScreen->isVisible() && !firstScreen->parentItem());
+        m_host->setPage(&first);
+        QVERIFY(m_host->screen() != firstScreen && m_host->screen() != secondScreen);
+        QCOMPARE(m_host->screen()->property("vm").value<QObject*>(), &first);
+        QTRY_VERIFY(!firstScreen && !secondScreen);
+    }
+
+    void aDroppedPageTakesItsScreenAlong() {
+        auto page = std::make_unique<TestPage>();
+        TestPage next;
+        m_host->setPage(page.get());
+        QPointer<QQuickItem> screen = m_host->screen();
+        m_host->setPage(&next);
+        page.reset();
+        QVERIFY(!screen);
+    }
+
+    void screenFollowsTheHostSize() {
+        TestPage page;
+        m_host->setPage(&page);
+        m_host->setSize({150, 120});
+        QCOMPARE(m_host->screen()->size(), QSizeF(150, 120));
+    }
+};
+
+QTEST_MAIN(PageHostTest)
+#include "PageHostTest.moc"

@@ -1,0 +1,184 @@
+#include "app/Theme.h"
+#include "viewmodels/QmlModule.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+using Brenvik::Theme;
+
+namespace {
+
+void UsePalette(bool dark) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, dark ? QColor(0x20, 0x20, 0x20) : QColor(0xF0, 0xF0, 0xF0));
+    palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+    QGuiApplication::setPalette(palette);
+}
+
+QColor PixelAt(QQuickView& view, QQuickItem* item, QPointF point) {
+    const QPointF scene = item->mapToScene(point);
+    return view.grabWindow().pixelColor(scene.toPoint());
+}
+
+} // namespace
+
+class ThemeStylesTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QQuickView> m_view;
+
+    QQuickItem* Item(const char* name) {
+        auto* item = m_view->rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name));
+        if (!item)
+            qFatal("no item %s in the gallery", name);
+        return item;
+    }
+    QColor CentreOf(const char* name, qreal dx = 0) {
+        QQuickItem* item = Item(name);
+        return PixelAt(*m_view, item, {item->width() / 2 + dx, 4});
+    }
+
+private slots:
+    void initTestCase() {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        UsePalette(false);
+        m_view = std::make_unique<QQuickView>();
+        Brenvik::PrepareQmlEngine(*m_view->engine());
+        m_view->setSource(
+            QUrl::fromLocalFile(QStringLiteral(BRENVIK_FIXTURE_DIR "/StyleGallery.qml")));
+        QVERIFY2(m_view->status() == QQuickView::Ready,
+                 qPrintable(m_view->errors().value(0).toString()));
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    }
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("."))); }
+    void cleanup() { UsePalette(false); }
+
+    void everyKeyInBothVariants_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QColor>("expected");
+        const struct {
+            const char* key;
+            const char* light;
+            const char* dark;
+        } rows[] = {
+            {"SurfaceBrush", "#FFFFFF", "#1F2430"},
+            {"PageBackgroundBrush", "#F4F5F7", "#151922"},
+            {"SecondaryTextBrush", "#5B6270", "#9CA3AF"},
+            {"AccentSoftBrush", "#EEF2FF", "#252B45"},
+            {"AccentBrush", "#4F46E5", "#A5B4FC"},
+            {"WarningBrush", "#A04D08", "#FBBF24"},
+            {"PrimaryBrush", "#4F46E5", "#4F46E5"},
+            {"PrimaryHoverBrush", "#4338CA", "#4338CA"},
+            {"PrimaryPressedBrush", "#3730A3", "#3730A3"},
+        };
+        for (const auto& row : rows) {
+            QTest::addRow("%s light", row.key)
+                << QString::fromLatin1(row.key) << false << QColor(QString::fromLatin1(row.light));
+            QTest::addRow("%s dark", row.key)
+                << QString::fromLatin1(row.key) << true << QColor(QString::fromLatin1(row.dark));
+        }
+    }
+    void everyKeyInBothVariants() {
+        QFETCH(QString, key);
+        QFETCH(bool, dark);
+        QFETCH(QColor, expected);
+        UsePalette(dark);
+        Theme& theme = Theme::Current();
+        QCOMPARE(theme.IsDark(), dark);
+        QCOMPARE(theme.Lookup(key), expected);
+        QCOMPARE(theme.property(key.toLatin1().constData()).value<QColor>(), expected);
+        QCOMPARE(theme.Lookup(key).alpha(), 255);
+    }
+
+    void unknownKeyHasNoColour() {
+        QVERIFY(!Theme::Current().Lookup(QStringLiteral("surfaceBrush")).isValid());
+        QVERIFY(!Theme::KeyNamed(u"").has_value());
+    }
+
+    void liveSwitchRecoloursBackgroundAndCard() {
+        QSignalSpy changes(&Theme::Current(), &Theme::VariantChanged);
+        QTRY_COMPARE(CentreOf("card"), QColor(0xFFFFFF));
+        QCOMPARE(PixelAt(*m_view, m_view->rootObject(), {400, 590}), QColor(0xF4F5F7));
+        UsePalette(true);
+        QCOMPARE(changes.size(), 1);
+        QTRY_COMPARE(CentreOf("card"), QColor(0x1F2430));
+        QCOMPARE(PixelAt(*m_view, m_view->rootObject(), {400, 590}), QColor(0x151922));
+        UsePalette(false);
+        QTRY_COMPARE(CentreOf("card"), QColor(0xFFFFFF));
+        QCOMPARE(changes.size(), 2);
+    }
+
+    void primaryButtonInItsThreeStates() {
+        for (bool dark : {false, true}) {
+            UsePalette(dark);
+            QQuickItem* hovered = Item("primaryHovered");
+            QTest::mouseMove(m_view.get(), hovered->mapToScene({60, 18}).toPoint());
+            QTRY_VERIFY(hovered->property("hovered").toBool());
+            QTRY_COMPARE(CentreOf("primary", -40), QColor(0x4F46E5));
+            QCOMPARE(CentreOf("primaryHovered", -40), QColor(0x4338CA));
+            QCOMPARE(CentreOf("primaryPressed", -40), QColor(0x3730A3));
+            for (const char* name : {"primary", "primaryHovered", "primaryPressed"})
+                QCOMPARE(Item(name)->property("textColor").value<QColor>(), QColor(Qt::white));
+        }
+    }
+
+    void checkedChipAndRadioChip() {
+        for (bool dark : {false, true}) {
+            UsePalette(dark);
+            for (const char* name : {"chip", "radioChip"}) {
+                QQuickItem* chip = Item(name);
+                QTRY_COMPARE(PixelAt(*m_view, chip, {20, chip->height() / 2}), QColor(0x4F46E5));
+                const QColor border =
+                    PixelAt(*m_view, chip, {chip->width() / 2, chip->height() - 1});
+                const QColor accent = Theme::ColorOf(Theme::Key::AccentBrush, dark);
+                QVERIFY2(qAbs(border.red() - accent.red()) < 12 &&
+                             qAbs(border.blue() - accent.blue()) < 12,
+                         qPrintable(border.name()));
+                QCOMPARE(chip->property("leftPadding").toReal(), 12);
+                QCOMPARE(chip->property("topPadding").toReal(), 6);
+            }
+        }
+    }
+
+    void badgeTextIsWhiteSmallSemiBoldAndPlain() {
+        auto* text = Item("badge")->property("contentItem").value<QQuickItem*>();
+        QVERIFY(text);
+        QCOMPARE(text->property("color").value<QColor>(), QColor(Qt::white));
+        const QFont font = text->property("font").value<QFont>();
+        QCOMPARE(font.pixelSize(), 11);
+        QCOMPARE(font.weight(), QFont::DemiBold);
+        QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
+    }
+
+    void mutedTextWraps() {
+        QQuickItem* muted = Item("muted");
+        QVERIFY(muted->property("lineCount").toInt() > 1);
+        QCOMPARE(muted->property("color").value<QColor>(), QColor(0x5B6270));
+        QCOMPARE(muted->property("font").value<QFont>().pixelSize(), 12);
+    }
+
+    void plainListItemsSitEightApart() {
+        QQuickItem* list = Item("plainList");
+        auto* content = list->property("contentItem").value<QQuickItem*>();
+        QList<qreal> tops;
+        for (QQuickItem* child : content->childItems()) {
+            if (child->objectName() == u"row")
+                tops.append(child->y());
+        }
+        std::sort(tops.begin(), tops.end());
+        QCOMPARE(tops, (QList<qreal>{0, 28, 56}));
+    }
+};
+
+QTEST_MAIN(ThemeStylesTest)
+#include "ThemeStylesTest.moc"
