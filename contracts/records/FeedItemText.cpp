@@ -29,8 +29,10 @@ static_assert(AmountSuffix.size() == 29 && SecondCountLabel.size() == 7);
 static_assert(SecondCountInfix.size() == 3 && SecondCountEnd.size() == 1);
 static_assert(CountTextLabel.size() == 2 && AmountUnit.size() == 3);
 
+} // namespace
+
 // The C locale's ',' and '.' whatever the process locale is.
-QString FormatNumber(double value) {
+QString FormatGroupedNumber(double value) {
     static const QLocale locale = [] {
         QLocale c = QLocale::c();
         c.setNumberOptions(QLocale::DefaultNumberOptions);
@@ -39,12 +41,10 @@ QString FormatNumber(double value) {
     return locale.toString(value, 'f', NumberDecimals);
 }
 
-} // namespace
-
 QString FormatScaledAmount(std::int64_t value) {
     // Adding +0.0 turns a rounded -0.0 into 0, so small negative amounts do not show as "-0".
     const double units = std::round(static_cast<double>(value) / 10000.0) + 0.0;
-    return FormatNumber(units) + AmountUnit;
+    return FormatGroupedNumber(units) + AmountUnit;
 }
 
 QList<DetailPair> BuildDetailPairs(std::optional<int> count, std::optional<std::int64_t> amount,
@@ -52,8 +52,8 @@ QList<DetailPair> BuildDetailPairs(std::optional<int> count, std::optional<std::
                                    const QString& unit, const QString& countText) {
     QList<DetailPair> pairs;
     if (count) {
-        pairs.append({CountLabel.toString(),
-                      CountPrefix + FormatNumber(*count) + NumberSeparator + unit + CountSuffix});
+        pairs.append({CountLabel.toString(), CountPrefix + FormatGroupedNumber(*count) +
+                                                 NumberSeparator + unit + CountSuffix});
         if (amount)
             pairs.append({AmountLabel.toString(),
                           AmountPrefix + FormatScaledAmount(*amount) + AmountSuffix});

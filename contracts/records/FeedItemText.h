@@ -10,6 +10,9 @@ namespace Brenvik::FeedItemText {
 
 using DetailPair = std::pair<QString, QString>; // label, value
 
+// A number rounded to whole units and grouped by thousands with ',' whatever the process locale.
+QString FormatGroupedNumber(double value);
+
 // An amount held in ten-thousandths of its display unit, rounded to a whole number of display
 // units and grouped by thousands, followed by the unit.
 QString FormatScaledAmount(std::int64_t value);
