@@ -53,6 +53,40 @@ inline constexpr QLatin1StringView PageOffsetKey{"offset"};
 inline constexpr QLatin1StringView PageSizeKey{"limit"};
 inline constexpr QLatin1StringView SearchKey{"q"};
 static_assert(PageOffsetKey.size() == 6 && PageSizeKey.size() == 5 && SearchKey.size() == 1);
+// The rows that one request of a list page asks for.
+inline constexpr int PageLength = 50;
+
+// The rest of the feed query (the browse query shares the sort, switch values and category key).
+// Vote filter: up-voted, not voted, down-voted, any; a vote sends the first three.
+inline constexpr QLatin1StringView VoteFilterKey{"vote"};
+inline constexpr QLatin1StringView UpvoteValue{"positive"};
+inline constexpr QLatin1StringView NoVoteValue{"none"};
+inline constexpr QLatin1StringView DownvoteValue{"negative"};
+inline constexpr QLatin1StringView AnyVoteValue{"all"};
+static_assert(VoteFilterKey.size() == 4 && UpvoteValue.size() == 8 && NoVoteValue.size() == 4 &&
+              DownvoteValue.size() == 8 && AnyVoteValue.size() == 3);
+
+inline constexpr QLatin1StringView SortKey{"sort"};
+// Feed sort orders: open items first (the default, named like the switch), newest, by name,
+// most up-votes, oldest. Newest is also the browse and search pages' order of the same name.
+inline constexpr QLatin1StringView OpenFirstSort{"open"};
+inline constexpr QLatin1StringView NewestSort{"recent"};
+inline constexpr QLatin1StringView NameSort{"name"};
+inline constexpr QLatin1StringView MostVotedSort{"mostvoted"};
+inline constexpr QLatin1StringView OldestSort{"old"};
+static_assert(SortKey.size() == 4 && OpenFirstSort.size() == 4 && NewestSort.size() == 6 &&
+              NameSort.size() == 4 && MostVotedSort.size() == 9 && OldestSort.size() == 3);
+// Entity sort orders of the search and browse pages: by distance, by title; the search page's
+// default, best match.
+inline constexpr QLatin1StringView DistanceSort{"distance"};
+inline constexpr QLatin1StringView TitleSort{"title"};
+inline constexpr QLatin1StringView BestMatchSort{"match"};
+static_assert(DistanceSort.size() == 8 && TitleSort.size() == 5 && BestMatchSort.size() == 5);
+
+// Whether the feed includes open items: this key with TrueText or FalseText.
+inline constexpr QLatin1StringView IncludeOpenKey = OpenFirstSort;
+inline constexpr QLatin1StringView CategoryKey{"type"};
+static_assert(CategoryKey.size() == 4);
 
 // --- Operations --------------------------------------------------------------------------------
 
