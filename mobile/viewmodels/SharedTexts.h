@@ -25,6 +25,23 @@ inline constexpr QStringView UnknownRegion = u"지역 정보 없음";
 static_assert(PartSeparator.size() == 3 && ListSeparator.size() == 2 && TagPrefix.size() == 2 &&
               Ellipsis.size() == 1 && UnknownRegion.size() == 8);
 
+// Follows a number of items: a page's total in the status line, a feed item's score.
+inline constexpr QStringView CountSuffix = u"개";
+// The entry of a category choice that stands for all categories (feed and browse pages).
+inline constexpr QStringView AllCategoriesName = u"전체 분류";
+// Sort orders that the search, browse and feed pages offer alike: newest first, by distance (search
+// and browse), by name.
+inline constexpr QStringView NewestSortLabel = u"최근 등록 순서";
+inline constexpr QStringView DistanceSortLabel = u"거리순";
+inline constexpr QStringView NameSortLabel = u"이름순";
+// The location that distance sorting measures from: the device's, or <prefix><the typed place>.
+inline constexpr QStringView NoLocationOverrideLabel = u"지정 위치 없음 (기기 위치)";
+inline constexpr QStringView LocationOverridePrefix = u"기준: ";
+static_assert(CountSuffix.size() == 1 && AllCategoriesName.size() == 5 &&
+              NewestSortLabel.size() == 8 && DistanceSortLabel.size() == 3 &&
+              NameSortLabel.size() == 3 && NoLocationOverrideLabel.size() == 16 &&
+              LocationOverridePrefix.size() == 4);
+
 // None, empty or white space only.
 inline bool IsBlank(QStringView text) {
     return text.trimmed().isEmpty();
