@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QLatin1StringView>
+#include <QList>
+#include <QString>
+#include <utility>
+
+namespace Brenvik {
+
+using QueryPairs = QList<std::pair<QString, QString>>;
+
+// The filters of one feed request. A refresh takes them from the page; its load-mores continue
+// with the same filters, so every row shown answers one query.
+struct FeedQuery {
+    int VoteFilterIndex = 0;
+    int SortIndex = 0;
+    bool IncludeFlag = true;
+    QString SearchText{};
+    QString CategoryKey{};
+
+    // The request's query pairs, in the order the server reads them.
+    [[nodiscard]] QueryPairs Pairs(int offset) const;
+};
+
+} // namespace Brenvik
