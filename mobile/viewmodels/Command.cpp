@@ -21,7 +21,7 @@ void Command::execute(const QVariant& argument) {
 }
 
 QCoro::Task<> Command::ExecuteAsync(QVariant argument) {
-    if (running_)
+    if (!canExecute())
         co_return;
     if (action_) {
         try {

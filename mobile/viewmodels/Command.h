@@ -22,6 +22,11 @@ namespace Brenvik {
 // The method's kind decides the command's: void or QCoro::Task<>, with no argument or one. A
 // typed method receives the argument converted to its type; a missing or wrong-typed argument
 // arrives as that type's none (a null text, a null row, nullptr).
+//
+// A command that also depends on its owner's state names a const member function that says
+// whether it is enabled; canExecute() asks it, and the owner calls EnabledChanged() whenever
+// that state may have changed:
+//     Command::Lazy(saveCommand_, this, &C::SaveAsync, &C::CanSave)
 class Command final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -34,7 +39,7 @@ public:
     Command(Action action, QString what, QObject* owner);
     Command(AsyncAction action, QString what, QObject* owner);
 
-    bool canExecute() const { return !running_; }
+    bool canExecute() const { return !running_ && (!enabled_ || enabled_()); }
 
     Q_INVOKABLE void execute(const QVariant& argument = {});
     // Never throws: what escapes the method is reported.
@@ -42,6 +47,12 @@ public:
 
     template <class Owner, class Result, class... Args>
     static Command* Lazy(Command*& slot, Owner* owner, Result (Owner::*method)(Args...));
+    template <class Owner, class Result, class... Args>
+    static Command* Lazy(Command*& slot, Owner* owner, Result (Owner::*method)(Args...),
+                         bool (Owner::*enabled)() const);
+
+    // Announces that the owner's enabling state may have changed.
+    void EnabledChanged() { emit canExecuteChanged(); }
 
     // The argument as the method's parameter type, or that type's none.
     template <class T> static T ArgumentAs(const QVariant& argument);
@@ -54,6 +65,7 @@ private:
 
     Action action_;
     AsyncAction asyncAction_;
+    std::function<bool()> enabled_;
     QString what_;
     bool running_ = false;
 };
@@ -85,6 +97,16 @@ Command* Command::Lazy(Command*& slot, Owner* owner, Result (Owner::*method)(Arg
         slot = new Command(Action(std::move(call)), what, owner);
     else
         slot = new Command(AsyncAction(std::move(call)), what, owner);
+    return slot;
+}
+
+template <class Owner, class Result, class... Args>
+Command* Command::Lazy(Command*& slot, Owner* owner, Result (Owner::*method)(Args...),
+                       bool (Owner::*enabled)() const) {
+    if (slot)
+        return slot;
+    Lazy(slot, owner, method);
+    slot->enabled_ = [owner, enabled] { return (owner->*enabled)(); };
     return slot;
 }
 

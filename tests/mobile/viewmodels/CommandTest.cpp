@@ -27,6 +27,12 @@ public:
     Command* RowCommand() { return Command::Lazy(row_, this, &Owner::TakeObject); }
     Command* AsyncCommand() { return Command::Lazy(async_, this, &Owner::HeldAsync); }
     Command* ThrowingCommand() { return Command::Lazy(throwing_, this, &Owner::ThrowAsync); }
+    Command* GuardedCommand() {
+        return Command::Lazy(guarded_, this, &Owner::HeldAsync, &Owner::IsOpen);
+    }
+    bool IsOpen() const { return open; }
+
+    bool open = false;
 
     int plainRuns = 0;
     QStringList texts;
@@ -56,6 +62,7 @@ private:
     Command* row_ = nullptr;
     Command* async_ = nullptr;
     Command* throwing_ = nullptr;
+    Command* guarded_ = nullptr;
 };
 
 } // namespace
@@ -77,6 +84,7 @@ private slots:
     void typedObject_wrongTypeIsNull();
     void async_notExecutableWhileHeld();
     void async_throwing_reportsAndRecovers();
+    void guarded_followsOwnerState();
 
 private:
     QStringList escaped;
@@ -153,6 +161,26 @@ void CommandTest::async_throwing_reportsAndRecovers() {
 
     QTRY_VERIFY(command->canExecute());
     QCOMPARE(escaped, QStringList{u"lost reply"_s});
+}
+
+void CommandTest::guarded_followsOwnerState() {
+    Owner owner;
+    Command* command = owner.GuardedCommand();
+    QCOMPARE(owner.GuardedCommand(), command);
+    QSignalSpy changed(command, &Command::canExecuteChanged);
+    QVERIFY(!command->canExecute());
+    command->execute();
+    QCOMPARE(owner.asyncRuns, 0);
+
+    owner.open = true;
+    command->EnabledChanged();
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(command->canExecute());
+    command->execute();
+    QCOMPARE(owner.asyncRuns, 1);
+    QVERIFY(!command->canExecute()); // running
+    emit owner.gate.Released();
+    QTRY_VERIFY(command->canExecute());
 }
 
 QTEST_GUILESS_MAIN(CommandTest)
