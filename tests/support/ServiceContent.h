@@ -9,6 +9,7 @@
 #include "records/GroupDetail.h"
 #include "records/ServerStatus.h"
 #include "records/UpdateManifest.h"
+#include "services/ApiProtocol.h"
 
 #include <QHash>
 #include <QList>
@@ -47,8 +48,11 @@ struct ServiceContent {
     // JSON body (PUT operations). Write operations change the content.
     TestReply Answer(const ServiceRoute& route, const QByteArray& body);
 
-    // The vote texts that the vote operation accepts, with the vote each one stands for.
-    QList<std::pair<QString, int>> VoteValues;
+    // The vote texts that the vote operation accepts, with the vote each one stands for: the
+    // app's by default.
+    QList<std::pair<QString, int>> VoteValues{{ApiProtocol::UpvoteValue, 1},
+                                              {ApiProtocol::DownvoteValue, -1},
+                                              {ApiProtocol::NoVoteValue, 0}};
 
 private:
     TestReply SearchEntities(const ServiceRoute& route) const;
