@@ -14,6 +14,9 @@ function(brenvik_fuzz_exempt_coroutines target)
       continue()
     endif()
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE path)
+    if(NOT EXISTS ${path})
+      continue() # generated at build time (moc, QML registrations): no coroutines
+    endif()
     file(STRINGS ${path} coroutine_lines REGEX "co_(await|return|yield)")
     if(coroutine_lines)
       set_source_files_properties(${path} TARGET_DIRECTORY ${target}
