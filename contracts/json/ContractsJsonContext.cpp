@@ -1,6 +1,5 @@
 #include "json/ContractsJsonContext.h"
 
-#include "json/JsonContracts.h"
 #include "json/JsonTypeInfoOf.h"
 #include <array>
 #include <utility>
@@ -11,13 +10,7 @@ namespace json_detail {
 
 namespace {
 
-template <std::size_t... I> constexpr auto MakeTypeInfoTable(std::index_sequence<I...>) {
-    using Builder = const JsonTypeInfo& (*)();
-    return std::array<Builder, sizeof...(I)>{&TypeInfoOf<RegisteredJsonTypes::At<I>>...};
-}
-
-constexpr auto TypeInfoTable =
-    MakeTypeInfoTable(std::make_index_sequence<RegisteredJsonTypes::Size>{});
+constexpr auto TypeInfoTable = TableOverRegisteredTypes([]<class T>() { return &TypeInfoOf<T>; });
 
 template <class T> bool IsTypeOf(const std::type_info& type) {
     if constexpr (Record<T>)
@@ -26,22 +19,18 @@ template <class T> bool IsTypeOf(const std::type_info& type) {
         return type == typeid(T);
 }
 
-template <std::size_t... I> int IndexOfType(const std::type_info& type, std::index_sequence<I...>) {
-    int found = -1;
-    ((found = found < 0 && IsTypeOf<RegisteredJsonTypes::At<I>>(type) ? int(I) : found), ...);
-    return found;
-}
+constexpr auto TypeTests = TableOverRegisteredTypes([]<class T>() { return &IsTypeOf<T>; });
 
-template <std::size_t... I> void AddNames(JsonPropertyNameTable& table, std::index_sequence<I...>) {
-    const auto addRecord = [&table]<class T>() {
-        if constexpr (JsonRecord<T>) {
-            static_assert(ValidateJsonContract<T>());
+// Every registered record's names enter the shared table, in registration order.
+constexpr auto NameAdders = TableOverRegisteredTypes([]<class T>() {
+    return +[](JsonPropertyNameTable& table) {
+        if constexpr (Record<T>) {
+            static_assert(IsValidJsonForm<T>());
             std::apply([&table](const auto&... field) { (table.Add(field.Name), ...); },
-                       JsonContract<T>::Fields);
+                       JsonFields<T>);
         }
     };
-    (addRecord.template operator()<RegisteredJsonTypes::At<I>>(), ...);
-}
+});
 
 } // namespace
 
@@ -52,7 +41,8 @@ const JsonTypeInfo& RegisteredTypeInfo(int index) {
 const JsonPropertyNameTable& JsonPropertyNameTable::Instance() {
     static const JsonPropertyNameTable table = [] {
         JsonPropertyNameTable built;
-        AddNames(built, std::make_index_sequence<RegisteredJsonTypes::Size>{});
+        for (const auto add : NameAdders)
+            add(built);
         return built;
     }();
     return table;
@@ -70,9 +60,10 @@ const ContractsJsonContext& ContractsJsonContext::Default() {
 }
 
 const JsonTypeInfo* ContractsJsonContext::GetTypeInfo(const std::type_info& type) const {
-    const int index =
-        json_detail::IndexOfType(type, std::make_index_sequence<RegisteredJsonTypes::Size>{});
-    return index < 0 ? nullptr : &json_detail::RegisteredTypeInfo(index);
+    for (std::size_t index = 0; index < json_detail::TypeTests.size(); ++index)
+        if (json_detail::TypeTests[index](type))
+            return &json_detail::RegisteredTypeInfo(int(index));
+    return nullptr;
 }
 
 } // namespace Brenvik

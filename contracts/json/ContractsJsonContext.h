@@ -15,9 +15,6 @@ bool ReadRegistered(int index, QByteArrayView utf8, void* out, QString& error);
 [[nodiscard]] JsonResult<QByteArray> WriteRegistered(int index, const void* value);
 const JsonTypeInfo& RegisteredTypeInfo(int index);
 
-template <class T> inline constexpr bool IsRef = false;
-template <class R> inline constexpr bool IsRef<Ref<R>> = true;
-
 } // namespace json_detail
 
 // The JSON contract of the whole system: every registered type (RegisteredJsonTypes) is read
@@ -36,7 +33,7 @@ public:
     template <class T> [[nodiscard]] JsonResult<QByteArray> Write(const T& value) const {
         constexpr int index = RegisteredJsonIndex<T>;
         static_assert(index >= 0, "not a registered JSON type");
-        if constexpr (json_detail::IsRef<T>)
+        if constexpr (IsRef<T>)
             return json_detail::WriteRegistered(index, value.get());
         else
             return json_detail::WriteRegistered(index, &value);

@@ -8,6 +8,7 @@
 
 #include "json/JsonResult.h"
 #include "json/JsonTypeInfoOf.h"
+#include "json/JsonValueKinds.h"
 #include <QHash>
 #include <array>
 #include <limits>
@@ -205,12 +206,12 @@ bool ReadField(R& record, const Field& field, element value, ReadState& state) {
     }
 }
 
-template <JsonRecord R, std::size_t I>
+template <Record R, std::size_t I>
 bool ReadFieldNumber(R& record, element value, ReadState& state) {
-    return ReadField(record, std::get<I>(JsonContract<R>::Fields), value, state);
+    return ReadField(record, std::get<I>(JsonFields<R>), value, state);
 }
 
-template <JsonRecord R, std::size_t... I>
+template <Record R, std::size_t... I>
 bool ReadFieldAt(R& record, std::size_t index, element value, ReadState& state,
                  std::index_sequence<I...>) {
     using FieldReader = bool (*)(R&, element, ReadState&);
@@ -218,7 +219,7 @@ bool ReadFieldAt(R& record, std::size_t index, element value, ReadState& state,
     return readers[index](record, value, state);
 }
 
-template <JsonRecord R> bool ReadRecord(element value, Ref<R>& out, ReadState& state) {
+template <Record R> bool ReadRecord(element value, Ref<R>& out, ReadState& state) {
     if (value.is_null()) {
         out = nullptr;
         return true;
@@ -263,7 +264,7 @@ template <JsonRecord R> bool ReadRecord(element value, Ref<R>& out, ReadState& s
     return true;
 }
 
-template <JsonRecord R> struct ValueReader<Ref<R>> {
+template <Record R> struct ValueReader<Ref<R>> {
     static bool Read(element value, Ref<R>& out, ReadState& state) {
         return ReadRecord(value, out, state);
     }

@@ -1,7 +1,6 @@
 // The read entry of every registered type, reached through ContractsJsonContext::Read.
 
 #include "json/ContractsJsonContext.h"
-#include "json/JsonContracts.h"
 #include "json/JsonReadEngine.h"
 #include <array>
 #include <exception>
@@ -10,10 +9,8 @@ namespace Brenvik::json_detail {
 
 namespace {
 
-using ReadEntry = bool (*)(QByteArrayView, void*, QString&);
-
 template <class T> bool ReadEntryOf(QByteArrayView utf8, void* out, QString& error) {
-    using Storage = std::conditional_t<JsonRecord<T>, Ref<T>, T>;
+    using Storage = std::conditional_t<Record<T>, Ref<T>, T>;
     try {
         JsonResult<Storage> result = ReadDocument<Storage>(utf8);
         if (!result.Ok()) {
@@ -30,11 +27,7 @@ template <class T> bool ReadEntryOf(QByteArrayView utf8, void* out, QString& err
     return false;
 }
 
-template <std::size_t... I> constexpr auto MakeReadTable(std::index_sequence<I...>) {
-    return std::array<ReadEntry, sizeof...(I)>{&ReadEntryOf<RegisteredJsonTypes::At<I>>...};
-}
-
-constexpr auto ReadTable = MakeReadTable(std::make_index_sequence<RegisteredJsonTypes::Size>{});
+constexpr auto ReadTable = TableOverRegisteredTypes([]<class T>() { return &ReadEntryOf<T>; });
 
 } // namespace
 

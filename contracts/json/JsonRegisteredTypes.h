@@ -39,6 +39,7 @@
 #include "records/TripleTextRecord.h"
 #include "records/UpdateManifest.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -129,6 +130,14 @@ template <class T> struct RegisteredFormOf { using Type = T; };
 template <class R> struct RegisteredFormOf<Ref<R>> { using Type = R; };
 
 } // namespace json_detail
+
+// One entry per registered type, in registration order: entryOf.template operator()<T>().
+template <class EntryOf> constexpr auto TableOverRegisteredTypes(EntryOf entryOf) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return std::array{entryOf.template operator()<RegisteredJsonTypes::At<I>>()...};
+    }
+    (std::make_index_sequence<RegisteredJsonTypes::Size>{});
+}
 
 // The registered number of T (a Ref<R> counts as R), or -1 when T is not registered.
 template <class T>

@@ -7,14 +7,11 @@
 
 namespace Brenvik {
 
-// The options the one context is built with. They are fixed: there is no way to read or write
-// with other options, so the fast writers are always the ones in use.
+// The options the one context is built with, fixed for the process. Beyond these, names are
+// written in camel case and matched ignoring letter case on read, a trailing comma is refused and
+// the output is compact.
 struct JsonOptions {
-    bool CamelCaseNames = true;
-    bool CaseInsensitiveNames = true;
-    bool NumbersFromStrings = true;
-    bool AllowTrailingCommas = false; // the one option set explicitly to its zero value
-    bool Indented = false;
+    bool NumbersFromStrings = true; // a number may also arrive as a JSON string
     int MaxDepth = 64;
 };
 
@@ -22,16 +19,10 @@ inline constexpr JsonOptions DefaultJsonOptions{};
 
 enum class JsonTypeKind { Value, OptionalValue, Enum, Record, Collection };
 
-enum class JsonOmit { Never, WhenNull, WhenFalse };
-
 struct JsonMemberInfo {
-    std::string_view MemberName;  // the record member
     std::string_view JsonName;    // the name on the wire
     std::string_view EncodedName; // "name": as written, from the shared name table
     bool Required = false;
-    bool Computed = false; // written from the record, skipped on read
-    bool ExplicitName = false;
-    JsonOmit Omit = JsonOmit::Never;
 };
 
 // What the context knows of one registered type; built once, on first use.

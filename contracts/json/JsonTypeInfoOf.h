@@ -1,7 +1,13 @@
 #pragma once
 
+// Building the metadata of each registered type, and of the records that tests define.
+
+#include "json/JsonFields.h"
+#include "json/JsonPropertyNameTable.h"
 #include "json/JsonRegisteredTypes.h"
-#include "json/JsonTypeTraits.h"
+#include "json/JsonTypeInfo.h"
+#include <array>
+#include <string>
 
 namespace Brenvik::json_detail {
 
@@ -24,7 +30,7 @@ template <class T> QString ValueTypeName() {
         return QStringLiteral("FormFieldKind");
     else if constexpr (std::is_same_v<T, EntityCategory>)
         return QStringLiteral("EntityCategory");
-    else if constexpr (IsOptionalValue<T>::value)
+    else if constexpr (IsOptional<T>)
         return u"Nullable" + ValueTypeName<typename T::value_type>();
     else if constexpr (std::is_same_v<T, TextArray>)
         return QStringLiteral("StringArray");
@@ -34,45 +40,74 @@ template <class T> QString ValueTypeName() {
         return QStringLiteral("StringInt32Dictionary");
     else if constexpr (std::is_same_v<T, TextTextMap>)
         return QStringLiteral("StringStringDictionary");
-    else if constexpr (IsRefValue<T>::value)
-        return QString::fromLatin1(RefTarget<T>::Type::RecordName);
+    else if constexpr (IsRef<T>)
+        return QString::fromLatin1(T::Target::RecordName);
     else
         return ValueTypeName<typename T::Collection::value_type>() + u"List";
 }
 
 template <class T> JsonTypeKind KindOf() {
-    if constexpr (JsonRecord<T>)
+    if constexpr (Record<T>)
         return JsonTypeKind::Record;
     else if constexpr (std::is_enum_v<T>)
         return JsonTypeKind::Enum;
-    else if constexpr (IsOptionalValue<T>::value)
+    else if constexpr (IsOptional<T>)
         return JsonTypeKind::OptionalValue;
-    else if constexpr (IsSharedValue<T>::value && !std::is_same_v<T, ByteArray>)
+    else if constexpr (IsShared<T> && !std::is_same_v<T, ByteArray>)
         return JsonTypeKind::Collection;
     else
         return JsonTypeKind::Value;
 }
 
+// Fills info.NameSlots from info.Members.
+void IndexNames(JsonTypeInfo& info);
+
+template <Record R> JsonTypeInfo BuildRecordInfo(int index) {
+    // Names of a record outside the shared table (records defined by tests) are encoded here.
+    static std::array<std::string, FieldCount<R>> localNames;
+    JsonTypeInfo info;
+    info.Index = index;
+    info.Name = QString::fromLatin1(R::RecordName);
+    info.Kind = JsonTypeKind::Record;
+    info.Members.reserve(FieldCount<R>);
+    const auto& table = JsonPropertyNameTable::Instance();
+    std::apply(
+        [&](const auto&... field) {
+            const auto add = [&](const auto& entry) {
+                const std::size_t position = info.Members.size();
+                JsonMemberInfo member{.JsonName = entry.Name,
+                                      .EncodedName = table.Find(entry.Name),
+                                      .Required = entry.Rules.Required};
+                if (member.EncodedName.empty()) {
+                    localNames[position] = EncodeName(entry.Name);
+                    member.EncodedName = localNames[position];
+                }
+                if (member.Required)
+                    info.RequiredMask |= std::uint64_t{1} << position;
+                info.Members.push_back(member);
+            };
+            (add(field), ...);
+        },
+        JsonFields<R>);
+    IndexNames(info);
+    return info;
+}
+
 // The metadata of registered type T, built on first use (thread-safe) and kept for the process.
 template <class T> const JsonTypeInfo& TypeInfoOf() {
     static_assert(RegisteredJsonIndex<T> >= 0, "not a registered JSON type");
-    if constexpr (JsonRecord<T>) {
+    if constexpr (Record<T>) {
         static const JsonTypeInfo info = BuildRecordInfo<T>(RegisteredJsonIndex<T>);
         return info;
     } else {
-        static const JsonTypeInfo info = [] {
-            JsonTypeInfo built;
-            built.Index = RegisteredJsonIndex<T>;
-            built.Name = ValueTypeName<T>();
-            built.Kind = KindOf<T>();
-            return built;
-        }();
+        static const JsonTypeInfo info{
+            .Index = RegisteredJsonIndex<T>, .Name = ValueTypeName<T>(), .Kind = KindOf<T>()};
         return info;
     }
 }
 
 // The member table of record R as the reader and the writer use it.
-template <JsonRecord R> const JsonTypeInfo& RecordInfo() {
+template <Record R> const JsonTypeInfo& RecordInfo() {
     if constexpr (RegisteredJsonIndex<R> >= 0)
         return TypeInfoOf<R>();
     else {

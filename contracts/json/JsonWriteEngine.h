@@ -6,6 +6,7 @@
 
 #include "json/JsonResult.h"
 #include "json/JsonTypeInfoOf.h"
+#include "json/JsonValueKinds.h"
 #include "json/JsonWriter.h"
 
 namespace Brenvik::json_detail {
@@ -149,19 +150,15 @@ template <class V> struct ValueWriter<Shared<OrderedEntries<V>, MapTag>> {
     }
 };
 
-template <class M> bool OmitHolds(const M& value, JsonRule rules) {
-    if (rules & JsonOmitWhenFalse) {
-        if constexpr (std::is_same_v<M, bool>)
-            return !value;
-    }
-    if (rules & JsonOmitWhenNull) {
-        if constexpr (std::is_same_v<M, QString>)
-            return value.isNull();
-        else if constexpr (IsOptionalValue<M>::value || IsRefValue<M>::value ||
-                           IsSharedValue<M>::value)
-            return !value;
-    }
-    return false;
+template <class M> bool OmitHolds(const M& value, const JsonRules& rules) {
+    if constexpr (std::is_same_v<M, bool>)
+        return rules.OmitWhenFalse && !value;
+    else if constexpr (std::is_same_v<M, QString>)
+        return rules.OmitWhenNull && value.isNull();
+    else if constexpr (IsOptional<M> || IsRef<M> || IsShared<M>)
+        return rules.OmitWhenNull && !value;
+    else
+        return false;
 }
 
 template <class Field, class R>
@@ -185,7 +182,7 @@ bool WriteField(WriteState& state, const R& record, const Field& field, std::str
     }
 }
 
-template <JsonRecord R> bool WriteRecord(WriteState& state, const R* record) {
+template <Record R> bool WriteRecord(WriteState& state, const R* record) {
     if (!record) {
         state.Writer.Null();
         return true;
@@ -201,14 +198,14 @@ template <JsonRecord R> bool WriteRecord(WriteState& state, const R* record) {
         [&](const auto&... field) {
             ((ok = ok && WriteField(state, *record, field, members[index++].EncodedName)), ...);
         },
-        JsonContract<R>::Fields);
+        JsonFields<R>);
     if (!ok)
         return false;
     state.Writer.EndObject();
     return true;
 }
 
-template <JsonRecord R> struct ValueWriter<Ref<R>> {
+template <Record R> struct ValueWriter<Ref<R>> {
     static bool Write(WriteState& state, const Ref<R>& value) {
         return WriteRecord(state, value.get());
     }
@@ -218,7 +215,7 @@ template <JsonRecord R> struct ValueWriter<Ref<R>> {
 template <class T> [[nodiscard]] JsonResult<QByteArray> WriteDocument(const T& value) {
     WriteState state;
     bool ok = false;
-    if constexpr (JsonRecord<T>)
+    if constexpr (Record<T>)
         ok = WriteRecord(state, &value);
     else
         ok = WriteValue(state, value);

@@ -1,7 +1,6 @@
 // The write entry of every registered type, reached through ContractsJsonContext::Write.
 
 #include "json/ContractsJsonContext.h"
-#include "json/JsonContracts.h"
 #include "json/JsonWriteEngine.h"
 #include <array>
 #include <exception>
@@ -10,11 +9,9 @@ namespace Brenvik::json_detail {
 
 namespace {
 
-using WriteEntry = JsonResult<QByteArray> (*)(const void*);
-
 template <class T> [[nodiscard]] JsonResult<QByteArray> WriteEntryOf(const void* value) {
     try {
-        if constexpr (JsonRecord<T>) {
+        if constexpr (Record<T>) {
             WriteState state;
             if (!WriteRecord(state, static_cast<const T*>(value)))
                 return JsonResult<QByteArray>::Failure(state.Writer.Error());
@@ -30,11 +27,7 @@ template <class T> [[nodiscard]] JsonResult<QByteArray> WriteEntryOf(const void*
     }
 }
 
-template <std::size_t... I> constexpr auto MakeWriteTable(std::index_sequence<I...>) {
-    return std::array<WriteEntry, sizeof...(I)>{&WriteEntryOf<RegisteredJsonTypes::At<I>>...};
-}
-
-constexpr auto WriteTable = MakeWriteTable(std::make_index_sequence<RegisteredJsonTypes::Size>{});
+constexpr auto WriteTable = TableOverRegisteredTypes([]<class T>() { return &WriteEntryOf<T>; });
 
 } // namespace
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "records/JsonForm.h"
 #include "records/Record.h"
 
 namespace Brenvik {
-
 struct ConnectionProfile final {
     QString BaseUrl{};
     QString AccessToken{};
@@ -14,13 +14,18 @@ struct ConnectionProfile final {
     QString Key{};
 
     static constexpr bool HasCopyWith = true;
-    // The credentials and the channel key never appear in the text form.
-    static constexpr bool IsSecretMember(std::string_view name) {
-        return name == "AccessToken" || name == "RelayToken" || name == "Key";
-    }
 
     BRENVIK_RECORD(ConnectionProfile, BaseUrl, AccessToken, RelayUrl, RouteId, RelayToken,
                    DisplayName, Key)
+    // The credentials and the channel key never appear in the text form.
+    BRENVIK_SECRET(ConnectionProfile, AccessToken, RelayToken, Key)
 };
+
+// The one format of the profile file and of the pairing-link payload.
+template <> struct JsonForm<ConnectionProfile> {
+    using R = ConnectionProfile;
+    static constexpr auto Rules = std::make_tuple(JsonRequired(&R::AccessToken));
+};
+static_assert(IsValidJsonForm<ConnectionProfile>());
 
 } // namespace Brenvik

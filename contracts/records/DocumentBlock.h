@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/JsonForm.h"
 #include "records/Record.h"
 
 namespace Brenvik {
@@ -27,6 +28,14 @@ struct TableCell final {
     BRENVIK_RECORD(TableCell, Text, Blocks, ColumnSpan, RowSpan, IsHeader)
 };
 
+// Documents are the only records that leave members out when they hold nothing.
+template <> struct JsonForm<TableCell> {
+    using R = TableCell;
+    static constexpr auto Rules = std::make_tuple(
+        JsonOmitWhenNull(&R::Text), JsonOmitWhenNull(&R::Blocks), JsonOmitWhenFalse(&R::IsHeader));
+};
+static_assert(IsValidJsonForm<TableCell>());
+
 struct DocumentBlock final {
     // Kind of a block made in code without naming it.
     static constexpr QStringView DefaultType = DocumentBlockKind::Paragraph;
@@ -41,5 +50,13 @@ struct DocumentBlock final {
 
     BRENVIK_RECORD(DocumentBlock, Type, Text, Level, IsBold, ColumnCount, Rows)
 };
+
+template <> struct JsonForm<DocumentBlock> {
+    using R = DocumentBlock;
+    static constexpr auto Rules = std::make_tuple(
+        JsonOmitWhenNull(&R::Text), JsonOmitWhenNull(&R::Level), JsonOmitWhenFalse(&R::IsBold),
+        JsonOmitWhenNull(&R::ColumnCount), JsonOmitWhenNull(&R::Rows));
+};
+static_assert(IsValidJsonForm<DocumentBlock>());
 
 } // namespace Brenvik

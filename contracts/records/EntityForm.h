@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/FormField.h"
+#include "records/JsonForm.h"
 
 namespace Brenvik {
 
@@ -17,5 +18,11 @@ struct EntityForm final {
 
     BRENVIK_RECORD(EntityForm, FormId, Fields, Timestamp, Content, Notice)
 };
+
+template <> struct JsonForm<EntityForm> {
+    using R = EntityForm;
+    static constexpr auto Rules = std::make_tuple(JsonRequired(&R::FormId));
+};
+static_assert(IsValidJsonForm<EntityForm>());
 
 } // namespace Brenvik

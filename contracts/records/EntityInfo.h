@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/EntityCategory.h"
+#include "records/JsonForm.h"
 #include "records/Record.h"
 
 namespace Brenvik {
@@ -37,5 +38,13 @@ struct EntityInfo final {
                    RecordedAt, Measure, TagNames, IsMarked, Ordinal, IsFollowed, HasForm, Counter,
                    Distance, Item, ParentId)
 };
+
+template <> struct JsonForm<EntityInfo> {
+    using R = EntityInfo;
+    static constexpr auto Rules = std::make_tuple(JsonRequired(&R::Id), JsonRequired(&R::Category),
+                                                  JsonRequired(&R::Reference),
+                                                  JsonRequired(&R::Title), JsonRequired(&R::Url));
+};
+static_assert(IsValidJsonForm<EntityInfo>());
 
 } // namespace Brenvik

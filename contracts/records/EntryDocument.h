@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/DocumentBlock.h"
+#include "records/JsonForm.h"
 
 namespace Brenvik {
 
@@ -12,5 +13,11 @@ struct EntryDocument final {
 
     BRENVIK_RECORD(EntryDocument, Version, ExtraNumber, Blocks)
 };
+
+template <> struct JsonForm<EntryDocument> {
+    using R = EntryDocument;
+    static constexpr auto Rules = std::make_tuple(JsonOmitWhenNull(&R::ExtraNumber));
+};
+static_assert(IsValidJsonForm<EntryDocument>());
 
 } // namespace Brenvik

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/EnvelopeJsonNames.h"
+#include "records/JsonForm.h"
 #include "records/Record.h"
 
 namespace Brenvik {
@@ -17,5 +19,17 @@ struct EnvelopeRequest final {
 
     BRENVIK_RECORD(EnvelopeRequest, Method, Path, Headers, Body, SentAt, RequestId)
 };
+
+template <> struct JsonForm<EnvelopeRequest> {
+    using R = EnvelopeRequest;
+    static constexpr auto Rules =
+        std::make_tuple(JsonName(&R::Method, EnvelopeJsonNames::Method),
+                        JsonName(&R::Path, EnvelopeJsonNames::Path),
+                        JsonName(&R::Headers, EnvelopeJsonNames::Headers),
+                        JsonName(&R::Body, EnvelopeJsonNames::Body),
+                        JsonName(&R::SentAt, EnvelopeJsonNames::SentAt),
+                        JsonName(&R::RequestId, EnvelopeJsonNames::RequestId));
+};
+static_assert(IsValidJsonForm<EnvelopeRequest>());
 
 } // namespace Brenvik

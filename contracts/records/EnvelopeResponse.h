@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/EnvelopeJsonNames.h"
+#include "records/JsonForm.h"
 #include "records/Record.h"
 
 namespace Brenvik {
@@ -14,5 +16,13 @@ struct EnvelopeResponse final {
 
     BRENVIK_RECORD(EnvelopeResponse, Status, Headers, Body)
 };
+
+template <> struct JsonForm<EnvelopeResponse> {
+    using R = EnvelopeResponse;
+    static constexpr auto Rules = std::make_tuple(JsonName(&R::Status, EnvelopeJsonNames::Status),
+                                                  JsonName(&R::Headers, EnvelopeJsonNames::Headers),
+                                                  JsonName(&R::Body, EnvelopeJsonNames::Body));
+};
+static_assert(IsValidJsonForm<EnvelopeResponse>());
 
 } // namespace Brenvik

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/JsonForm.h"
 #include "records/Record.h"
 
 namespace Brenvik {
@@ -40,5 +41,11 @@ struct FeedItem final {
                    ItemStatus, Note, MyVote, Score, AuxNumber, AuxTime, Tags, Count, Amount,
                    SecondCount, ThirdCount, CountUnit, CountText)
 };
+
+template <> struct JsonForm<FeedItem> {
+    using R = FeedItem;
+    static constexpr auto Rules = std::make_tuple(JsonRequired(&R::Id), JsonRequired(&R::Name));
+};
+static_assert(IsValidJsonForm<FeedItem>());
 
 } // namespace Brenvik

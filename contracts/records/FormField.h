@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/FormFieldKind.h"
+#include "records/JsonForm.h"
 #include "records/Record.h"
 
 namespace Brenvik {
@@ -18,11 +19,16 @@ struct FormField final {
     bool IsBlank() const;
 
     static constexpr bool HasCopyWith = true;
-    static constexpr auto ComputedMembers() {
-        return std::make_tuple(ComputedMemberInfo<FormField, bool>{"IsBlank", &FormField::IsBlank});
-    }
 
     BRENVIK_RECORD(FormField, Id, Label, Value, Kind, Hint, FieldFlag)
+    // Written with every field and skipped on read: it always follows from Value.
+    BRENVIK_COMPUTED(FormField, IsBlank)
 };
+
+template <> struct JsonForm<FormField> {
+    using R = FormField;
+    static constexpr auto Rules = std::make_tuple(JsonRequired(&R::Id), JsonRequired(&R::Label));
+};
+static_assert(IsValidJsonForm<FormField>());
 
 } // namespace Brenvik

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/JsonForm.h"
 #include "records/Record.h"
 
 namespace Brenvik {
@@ -35,5 +36,13 @@ struct GroupInfo final {
                    Distance, Latitude, Longitude, MetaText4, IsAlternateMarker, ExtraLabel,
                    ExtraValue, ExtraNote)
 };
+
+template <> struct JsonForm<GroupInfo> {
+    using R = GroupInfo;
+    static constexpr auto Rules =
+        std::make_tuple(JsonRequired(&R::Id), JsonRequired(&R::Kind), JsonRequired(&R::GroupName),
+                        JsonRequired(&R::Title), JsonRequired(&R::Url));
+};
+static_assert(IsValidJsonForm<GroupInfo>());
 
 } // namespace Brenvik

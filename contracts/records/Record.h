@@ -58,6 +58,8 @@ concept CopyWithRecord = requires {
 
 template <class T> class Ref {
 public:
+    using Target = T;
+
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T value)
@@ -118,6 +120,13 @@ private:
     std::shared_ptr<const C> ptr_;
 };
 
+template <class T> inline constexpr bool IsRef = false;
+template <class T> inline constexpr bool IsRef<Ref<T>> = true;
+template <class T> inline constexpr bool IsShared = false;
+template <class C, class Tag> inline constexpr bool IsShared<Shared<C, Tag>> = true;
+template <class T> inline constexpr bool IsOptional = false;
+template <class T> inline constexpr bool IsOptional<std::optional<T>> = true;
+
 template <class V> using OrderedEntries = QList<std::pair<QString, V>>;
 
 using TextArray = Shared<QStringList, ArrayTag>;
@@ -161,6 +170,8 @@ template <class R, class V> struct ComputedMemberInfo {
     std::string_view Name;
     V (R::*Getter)() const;
 };
+template <class R, class V>
+ComputedMemberInfo(std::string_view, V (R::*)() const) -> ComputedMemberInfo<R, V>;
 
 namespace detail {
 
@@ -172,9 +183,6 @@ constexpr std::uint32_t NameHash(std::string_view name) {
         h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
     return h;
 }
-
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 
 inline bool ValueEquals(const QString& a, const QString& b) {
     return a.isNull() == b.isNull() && a == b;
@@ -191,7 +199,7 @@ template <class T> bool ValueEquals(const std::optional<T>& a, const std::option
     return !a.has_value() || ValueEquals(*a, *b);
 }
 template <class T>
-requires(!IsOptional<T>::value) bool ValueEquals(const T& a, const T& b) {
+requires(!IsOptional<T>) bool ValueEquals(const T& a, const T& b) {
     return a == b;
 }
 
@@ -228,11 +236,22 @@ QString DateTimeText(const QDateTime& value);
 
 template <class C, class Tag> QString CollectionTypeName();
 
-template <class R> constexpr bool IsSecret(std::string_view name) {
-    if constexpr (requires { R::IsSecretMember(name); })
-        return R::IsSecretMember(name);
+// Whether two member pointers name the same member; pointers of different types never do.
+template <class A, class B> constexpr bool SameMember(A a, B b) {
+    if constexpr (std::is_same_v<A, B>)
+        return a == b;
     else
         return false;
+}
+
+template <class R, class M> constexpr bool IsSecret(M R::*pointer) {
+    if constexpr (requires { R::SecretMembers(); }) {
+        return std::apply(
+            [pointer](auto... secret) { return (SameMember(secret, pointer) || ...); },
+            R::SecretMembers());
+    } else {
+        return false;
+    }
 }
 
 } // namespace detail
@@ -313,14 +332,14 @@ template <class C, class Tag> QString ValueText(const Shared<C, Tag>& value) {
     return value ? CollectionTypeName<C, Tag>() : QString(); // an absent collection shows nothing
 }
 
-template <class R, class M>
-void AppendMember(QString& out, bool& first, std::string_view name, const M& value) {
+template <class M>
+void AppendMember(QString& out, bool& first, std::string_view name, const M& value, bool secret) {
     if (!first)
         out += TextSeparator;
     first = false;
     out += QLatin1StringView(name.data(), qsizetype(name.size()));
     out += TextMarker;
-    out += IsSecret<R>(name) ? HiddenValue.toString() : ValueText(value);
+    out += secret ? HiddenValue.toString() : ValueText(value);
 }
 
 template <class T> struct RecordNameOf;
@@ -358,13 +377,15 @@ template <Record T> QString ToString(const T& record) {
     bool first = true;
     std::apply(
         [&](const auto&... member) {
-            (detail::AppendMember<T>(out, first, member.Name, record.*(member.Pointer)), ...);
+            (detail::AppendMember(out, first, member.Name, record.*(member.Pointer),
+                                  detail::IsSecret(member.Pointer)),
+             ...);
         },
         T::RecordMembers());
     if constexpr (requires { T::ComputedMembers(); }) {
         std::apply(
             [&](const auto&... member) {
-                (detail::AppendMember<T>(out, first, member.Name, (record.*(member.Getter))()),
+                (detail::AppendMember(out, first, member.Name, (record.*(member.Getter))(), false),
                  ...);
             },
             T::ComputedMembers());
@@ -375,90 +396,57 @@ template <Record T> QString ToString(const T& record) {
 
 } // namespace Brenvik
 
-// BRENVIK_RECORD(Type, Member1, Member2, ...) lists a record's stored members in declaration
-// order; it must be the last thing in the record's body.
-#define BRENVIK_DETAIL_EXPAND(x) x
+// BRENVIK_RECORD(Type, Member...) lists a record's stored members in declaration order.
+// BRENVIK_COMPUTED(Type, Getter...) lists const getters that are shown and written with them but
+// not stored; BRENVIK_SECRET(Type, Member...) names the stored members that the text form masks.
+// Each follows the declarations it names.
+#define BRENVIK_DETAIL_PARENS ()
+#define BRENVIK_DETAIL_EXPAND(...)                                                                 \
+    BRENVIK_DETAIL_EXPAND4(                                                                        \
+        BRENVIK_DETAIL_EXPAND4(BRENVIK_DETAIL_EXPAND4(BRENVIK_DETAIL_EXPAND4(__VA_ARGS__))))
+#define BRENVIK_DETAIL_EXPAND4(...)                                                                \
+    BRENVIK_DETAIL_EXPAND3(                                                                        \
+        BRENVIK_DETAIL_EXPAND3(BRENVIK_DETAIL_EXPAND3(BRENVIK_DETAIL_EXPAND3(__VA_ARGS__))))
+#define BRENVIK_DETAIL_EXPAND3(...)                                                                \
+    BRENVIK_DETAIL_EXPAND2(                                                                        \
+        BRENVIK_DETAIL_EXPAND2(BRENVIK_DETAIL_EXPAND2(BRENVIK_DETAIL_EXPAND2(__VA_ARGS__))))
+#define BRENVIK_DETAIL_EXPAND2(...)                                                                \
+    BRENVIK_DETAIL_EXPAND1(                                                                        \
+        BRENVIK_DETAIL_EXPAND1(BRENVIK_DETAIL_EXPAND1(BRENVIK_DETAIL_EXPAND1(__VA_ARGS__))))
+#define BRENVIK_DETAIL_EXPAND1(...) __VA_ARGS__
+// macro(Type, x) for every further argument x, comma-separated. Every rescan expands one more
+// step, and the nested expansions rescan 4^4 = 256 times, far beyond any record's size.
+#define BRENVIK_DETAIL_FOR_EACH(macro, Type, ...)                                                  \
+    __VA_OPT__(BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_FOR_EACH_STEP(macro, Type, __VA_ARGS__)))
+#define BRENVIK_DETAIL_FOR_EACH_STEP(macro, Type, first, ...)                                      \
+    macro(Type, first) __VA_OPT__(                                                                 \
+        , BRENVIK_DETAIL_FOR_EACH_AGAIN BRENVIK_DETAIL_PARENS(macro, Type, __VA_ARGS__))
+#define BRENVIK_DETAIL_FOR_EACH_AGAIN() BRENVIK_DETAIL_FOR_EACH_STEP
+
 #define BRENVIK_DETAIL_MEMBER(Type, m)                                                             \
     ::Brenvik::MemberInfo<Type, decltype(Type::m)> {                                               \
 #m, &Type::m                                                                               \
     }
-#define BRENVIK_DETAIL_M1(T, a) BRENVIK_DETAIL_MEMBER(T, a)
-#define BRENVIK_DETAIL_M2(T, a, ...)                                                               \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M1(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M3(T, a, ...)                                                               \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M2(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M4(T, a, ...)                                                               \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M3(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M5(T, a, ...)                                                               \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M4(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M6(T, a, ...)                                                               \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M5(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M7(T, a, ...)                                                               \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M6(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M8(T, a, ...)                                                               \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M7(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M9(T, a, ...)                                                               \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M8(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M10(T, a, ...)                                                              \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M9(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M11(T, a, ...)                                                              \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M10(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M12(T, a, ...)                                                              \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M11(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M13(T, a, ...)                                                              \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M12(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M14(T, a, ...)                                                              \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M13(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M15(T, a, ...)                                                              \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M14(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M16(T, a, ...)                                                              \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M15(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M17(T, a, ...)                                                              \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M16(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M18(T, a, ...)                                                              \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M17(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M19(T, a, ...)                                                              \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M18(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M20(T, a, ...)                                                              \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M19(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M21(T, a, ...)                                                              \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M20(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M22(T, a, ...)                                                              \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M21(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M23(T, a, ...)                                                              \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M22(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M24(T, a, ...)                                                              \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M23(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M25(T, a, ...)                                                              \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M24(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M26(T, a, ...)                                                              \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M25(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M27(T, a, ...)                                                              \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M26(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M28(T, a, ...)                                                              \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M27(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M29(T, a, ...)                                                              \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M28(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_M30(T, a, ...)                                                              \
-    BRENVIK_DETAIL_MEMBER(T, a), BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_M29(T, __VA_ARGS__))
-#define BRENVIK_DETAIL_COUNT(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15,     \
-                             _16, _17, _18, _19, _20, _21, _22, _23, _24, _25, _26, _27, _28, _29, \
-                             _30, N, ...)                                                          \
-    N
-#define BRENVIK_DETAIL_PICK(...)                                                                   \
-    BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_COUNT(                                                    \
-        __VA_ARGS__, BRENVIK_DETAIL_M30, BRENVIK_DETAIL_M29, BRENVIK_DETAIL_M28,                   \
-        BRENVIK_DETAIL_M27, BRENVIK_DETAIL_M26, BRENVIK_DETAIL_M25, BRENVIK_DETAIL_M24,            \
-        BRENVIK_DETAIL_M23, BRENVIK_DETAIL_M22, BRENVIK_DETAIL_M21, BRENVIK_DETAIL_M20,            \
-        BRENVIK_DETAIL_M19, BRENVIK_DETAIL_M18, BRENVIK_DETAIL_M17, BRENVIK_DETAIL_M16,            \
-        BRENVIK_DETAIL_M15, BRENVIK_DETAIL_M14, BRENVIK_DETAIL_M13, BRENVIK_DETAIL_M12,            \
-        BRENVIK_DETAIL_M11, BRENVIK_DETAIL_M10, BRENVIK_DETAIL_M9, BRENVIK_DETAIL_M8,              \
-        BRENVIK_DETAIL_M7, BRENVIK_DETAIL_M6, BRENVIK_DETAIL_M5, BRENVIK_DETAIL_M4,                \
-        BRENVIK_DETAIL_M3, BRENVIK_DETAIL_M2, BRENVIK_DETAIL_M1, unused))
+#define BRENVIK_DETAIL_COMPUTED(Type, m)                                                           \
+    ::Brenvik::ComputedMemberInfo {                                                                \
+#m, &Type::m                                                                               \
+    }
+#define BRENVIK_DETAIL_POINTER(Type, m) &Type::m
 
 #define BRENVIK_RECORD(Type, ...)                                                                  \
     static constexpr std::string_view RecordName = #Type;                                          \
     static constexpr auto RecordMembers() {                                                        \
+        return std::make_tuple(BRENVIK_DETAIL_FOR_EACH(BRENVIK_DETAIL_MEMBER, Type, __VA_ARGS__)); \
+    }
+
+#define BRENVIK_COMPUTED(Type, ...)                                                                \
+    static constexpr auto ComputedMembers() {                                                      \
         return std::make_tuple(                                                                    \
-            BRENVIK_DETAIL_EXPAND(BRENVIK_DETAIL_PICK(__VA_ARGS__)(Type, __VA_ARGS__)));           \
+            BRENVIK_DETAIL_FOR_EACH(BRENVIK_DETAIL_COMPUTED, Type, __VA_ARGS__));                  \
+    }
+
+#define BRENVIK_SECRET(Type, ...)                                                                  \
+    static constexpr auto SecretMembers() {                                                        \
+        return std::make_tuple(                                                                    \
+            BRENVIK_DETAIL_FOR_EACH(BRENVIK_DETAIL_POINTER, Type, __VA_ARGS__));                   \
     }

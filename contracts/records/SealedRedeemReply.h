@@ -3,7 +3,6 @@
 #include "records/Record.h"
 
 namespace Brenvik {
-
 // Reply of the sealed redemption request. The sealed payload and the code are never shown.
 struct SealedRedeemReply final {
     QString Nonce{};
@@ -12,11 +11,8 @@ struct SealedRedeemReply final {
     QString Code{};
     std::optional<DateTimeOffset> ExpiresAt{};
 
-    static constexpr bool IsSecretMember(std::string_view name) {
-        return name == "Ciphertext" || name == "Code";
-    }
-
     BRENVIK_RECORD(SealedRedeemReply, Nonce, Ciphertext, Error, Code, ExpiresAt)
+    BRENVIK_SECRET(SealedRedeemReply, Ciphertext, Code)
 };
 
 } // namespace Brenvik

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/JsonForm.h"
 #include "records/Record.h"
 
 namespace Brenvik {
@@ -16,5 +17,11 @@ struct ServerStatus final {
     BRENVIK_RECORD(ServerStatus, DisplayName, UpdatedAt, StatusFlag, Counts, TextItems, ExtraFlag,
                    Version)
 };
+
+template <> struct JsonForm<ServerStatus> {
+    using R = ServerStatus;
+    static constexpr auto Rules = std::make_tuple(JsonRequired(&R::DisplayName));
+};
+static_assert(IsValidJsonForm<ServerStatus>());
 
 } // namespace Brenvik

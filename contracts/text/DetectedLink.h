@@ -15,11 +15,8 @@ struct DetectedLink final {
     // The index just after the mention; not stored, so it takes no part in equality or the hash.
     int End() const { return Start + Length; }
 
-    static constexpr auto ComputedMembers() {
-        return std::make_tuple(ComputedMemberInfo<DetectedLink, int>{"End", &DetectedLink::End});
-    }
-
     BRENVIK_RECORD(DetectedLink, Start, Length, Text, Query)
+    BRENVIK_COMPUTED(DetectedLink, End)
 };
 
 } // namespace Brenvik

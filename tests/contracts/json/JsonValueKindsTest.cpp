@@ -1,7 +1,6 @@
 #include "JsonValueKindsRows.h"
 
 #include "json/ContractsJsonContext.h"
-#include "json/JsonContract.h"
 #include <QTest>
 #include <cmath>
 #include <limits>
@@ -9,16 +8,23 @@
 #include <vector>
 
 using namespace Brenvik;
+using namespace Qt::StringLiterals;
+
+using TypeInfoAccessor = const JsonTypeInfo* (*)();
+Q_DECLARE_METATYPE(TypeInfoAccessor)
 
 namespace {
 
-// The naming rule every member table is checked against at compile time.
-static_assert(json_detail::IsCamelCaseOf("requestId", "RequestId"));
-static_assert(json_detail::IsCamelCaseOf("id", "ID"));
-static_assert(json_detail::IsCamelCaseOf("urlValue", "URLValue"));
-static_assert(json_detail::IsCamelCaseOf("metaText1", "MetaText1"));
-static_assert(!json_detail::IsCamelCaseOf("uRLValue", "URLValue"));
-static_assert(!json_detail::IsCamelCaseOf("Id", "Id"));
+// The naming rule every wire name is derived by at compile time.
+constexpr bool CamelCaseIs(std::string_view member, std::string_view expected) {
+    return json_form::CamelCase(member).View() == expected;
+}
+static_assert(CamelCaseIs("RequestId", "requestId"));
+static_assert(CamelCaseIs("ID", "id"));
+static_assert(CamelCaseIs("URLValue", "urlValue"));
+static_assert(CamelCaseIs("MetaText1", "metaText1"));
+static_assert(CamelCaseIs("AB1", "aB1"));
+static_assert(CamelCaseIs("already", "already"));
 
 const ContractsJsonContext& Json() {
     return ContractsJsonContext::Default();
@@ -167,42 +173,43 @@ private slots:
     }
 
     void typesResolveInRegistrationOrder_data() {
+        QTest::addColumn<TypeInfoAccessor>("accessor");
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("name");
-        QTest::newRow("first") << Json().TypeInfo<bool>().Index << QStringLiteral("Boolean");
-        QTest::newRow("record") << Json().TypeInfo<Ref<FeedItemPage>>().Index
-                                << QStringLiteral("FeedItemPage");
-        QTest::newRow("enum") << Json().TypeInfo<FormFieldKind>().Index
-                              << QStringLiteral("FormFieldKind");
-        QTest::newRow("profile") << Json().TypeInfo<ConnectionProfile>().Index
-                                 << QStringLiteral("ConnectionProfile");
-        QTest::newRow("second enum")
-            << Json().TypeInfo<EntityCategory>().Index << QStringLiteral("EntityCategory");
-        QTest::newRow("map") << Json().TypeInfo<TextIntMap>().Index
-                             << QStringLiteral("StringInt32Dictionary");
-        QTest::newRow("rows") << Json().TypeInfo<ListOfLists<TableCell>>().Index
-                              << QStringLiteral("TableCellListList");
-        QTest::newRow("optional") << Json().TypeInfo<std::optional<DateTimeOffset>>().Index
-                                  << QStringLiteral("NullableDateTimeOffset");
-        QTest::newRow("last") << Json().TypeInfo<TextArray>().Index
-                              << QStringLiteral("StringArray");
+        const auto row = [](const char* tag, TypeInfoAccessor accessor, int index, QString name) {
+            QTest::newRow(tag) << accessor << index << name;
+        };
+        row(
+            "first", [] { return &Json().TypeInfo<bool>(); }, 0, u"Boolean"_s);
+        row(
+            "record", [] { return &Json().TypeInfo<Ref<FeedItemPage>>(); }, 12, u"FeedItemPage"_s);
+        row(
+            "enum", [] { return &Json().TypeInfo<FormFieldKind>(); }, 17, u"FormFieldKind"_s);
+        row(
+            "profile", [] { return &Json().TypeInfo<ConnectionProfile>(); }, 26,
+            u"ConnectionProfile"_s);
+        row(
+            "second enum", [] { return &Json().TypeInfo<EntityCategory>(); }, 27,
+            u"EntityCategory"_s);
+        row(
+            "map", [] { return &Json().TypeInfo<TextIntMap>(); }, 40, u"StringInt32Dictionary"_s);
+        row(
+            "rows", [] { return &Json().TypeInfo<ListOfLists<TableCell>>(); }, 51,
+            u"TableCellListList"_s);
+        row(
+            "optional", [] { return &Json().TypeInfo<std::optional<DateTimeOffset>>(); }, 54,
+            u"NullableDateTimeOffset"_s);
+        row(
+            "last", [] { return &Json().TypeInfo<TextArray>(); }, 60, u"StringArray"_s);
     }
 
     void typesResolveInRegistrationOrder() {
+        QFETCH(TypeInfoAccessor, accessor);
         QFETCH(int, index);
         QFETCH(QString, name);
-        static const QHash<QString, int> expected{{QStringLiteral("Boolean"), 0},
-                                                  {QStringLiteral("FeedItemPage"), 12},
-                                                  {QStringLiteral("FormFieldKind"), 17},
-                                                  {QStringLiteral("ConnectionProfile"), 26},
-                                                  {QStringLiteral("EntityCategory"), 27},
-                                                  {QStringLiteral("StringInt32Dictionary"), 40},
-                                                  {QStringLiteral("TableCellListList"), 51},
-                                                  {QStringLiteral("NullableDateTimeOffset"), 54},
-                                                  {QStringLiteral("StringArray"), 60}};
-        QCOMPARE(index, expected.value(name));
-        const JsonTypeInfo& info = Json().TypeInfo<int>();
-        Q_UNUSED(info);
+        const JsonTypeInfo* info = accessor();
+        QCOMPARE(info->Index, index);
+        QCOMPARE(info->Name, name);
     }
 
     void runTimeResolution() {
@@ -240,16 +247,12 @@ private slots:
         QCOMPARE(field.Members[0].JsonName, std::string_view("id"));
         QVERIFY(field.Members[0].Required && field.Members[1].Required &&
                 !field.Members[2].Required);
-        QCOMPARE(field.Members[6].MemberName, std::string_view("IsBlank"));
-        QVERIFY(field.Members[6].Computed);
+        QCOMPARE(field.Members[6].JsonName, std::string_view("isBlank")); // computed, last
         QCOMPARE(field.Members[2].EncodedName, std::string_view("\"value\":"));
         // One pre-encoded entry per distinct name, shared by every record that writes it.
         QCOMPARE(Json().TypeInfo<TimelineEntry>().Members[3].EncodedName.data(),
                  field.Members[2].EncodedName.data());
-        const JsonTypeInfo& block = Json().TypeInfo<DocumentBlock>();
-        QCOMPARE(block.Members[3].Omit, JsonOmit::WhenFalse);
-        QCOMPARE(block.Members[5].Omit, JsonOmit::WhenNull);
-        QVERIFY(Json().TypeInfo<EnvelopeRequest>().Members[0].ExplicitName);
+        QCOMPARE(Json().TypeInfo<EnvelopeRequest>().Members[0].JsonName, std::string_view("m"));
         QCOMPARE(Json().Options().MaxDepth, 64);
     }
 };
