@@ -14,7 +14,7 @@ namespace Brenvik::Testing {
 // The service's two pairing endpoints over a table of codes, for tests and the development
 // server. The sealed endpoint finds a code by its lookup id and answers with its pairing link
 // sealed under the code's redeem key; the plain endpoint takes the code itself. An unknown code
-// gets 410 with an error text (never 404, which tells the client that the sealed endpoint is
+// gets 400 with an error text (never 404, which tells the client that the sealed endpoint is
 // missing), a body that does not read gets 400.
 //
 //   PairingPeer peer;
@@ -22,7 +22,7 @@ namespace Brenvik::Testing {
 //   peer.Mount(server);
 class PairingPeer {
 public:
-    static constexpr int UnknownCodeStatus = 410;
+    static constexpr int UnknownCodeStatus = 400;
     static constexpr QStringView UnknownCodeError = u"코드가 없거나 만료되었습니다.";
 
     // Adds a normalised code and the link it redeems for. Derives the code's secrets, which

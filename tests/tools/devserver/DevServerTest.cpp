@@ -1,0 +1,61 @@
+#include "DevServerProcess.h"
+#include "security/ConnectionPolicy.h"
+#include "security/EnvelopeCrypto.h"
+#include "security/PairingLink.h"
+
+#include <QTest>
+
+using namespace Brenvik;
+using namespace Brenvik::Testing;
+using namespace Qt::StringLiterals;
+
+class DevServerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsPairsAndStops_data();
+    void startsPairsAndStops();
+    void takenPortIsRefused();
+};
+
+void DevServerTest::startsPairsAndStops_data() {
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("sealed") << false;
+    QTest::newRow("plain") << true;
+}
+
+void DevServerTest::startsPairsAndStops() {
+    QFETCH(bool, plain);
+    DevServerProcess server;
+    QStringList arguments{u"--port"_s, u"0"_s};
+    if (plain)
+        arguments.append(u"--plain"_s);
+    QString error;
+    QVERIFY2(server.Start(QStringLiteral(BRENVIK_DEVSERVER), arguments, error), qPrintable(error));
+    QCOMPARE(server.Address().host(), u"127.0.0.1"_s);
+    QVERIFY(server.Address().port() > 0);
+    QCOMPARE(server.Code().size(), 8);
+
+    const Ref<ConnectionProfile> profile = PairingLink::TryParsePairingLink(server.Link(), error);
+    QVERIFY2(profile, qPrintable(error));
+    QCOMPARE(profile->BaseUrl, server.Address().toString());
+    QCOMPARE(profile->Key.isNull(), plain);
+    if (!plain)
+        QVERIFY(EnvelopeCrypto::ParseChannelKey(profile->Key));
+
+    QVERIFY2(server.Stop(), qPrintable(server.Printed()));
+}
+
+void DevServerTest::takenPortIsRefused() {
+    DevServerProcess first;
+    QString error;
+    QVERIFY2(first.Start(QStringLiteral(BRENVIK_DEVSERVER), {u"--port"_s, u"0"_s}, error),
+             qPrintable(error));
+    DevServerProcess second;
+    QVERIFY(!second.Start(QStringLiteral(BRENVIK_DEVSERVER),
+                          {u"--port"_s, QString::number(first.Address().port())}, error));
+    QVERIFY(first.Stop());
+}
+
+QTEST_GUILESS_MAIN(DevServerTest)
+#include "DevServerTest.moc"
