@@ -9,6 +9,7 @@
 #include "security/EnvelopeCrypto.h"
 #include "services/ApiProtocol.h"
 #include "support/HttpClient.h"
+#include "viewmodels/GroupStyling.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -378,11 +379,15 @@ void ServicePeerTest::sampleContentLoads() {
     QVERIFY(content->FeedItems.size() >= 120);
     QVERIFY(!content->Entities.isEmpty() && !content->Groups.isEmpty());
     QVERIFY(!content->Documents.isEmpty());
-    for (const Ref<GroupDetail>& group : content->Groups)
+    for (const Ref<GroupDetail>& group : content->Groups) {
+        QVERIFY2(std::find(GroupStyling::KindCodes.begin(), GroupStyling::KindCodes.end(),
+                           group->Group->Kind) != GroupStyling::KindCodes.end(),
+                 qPrintable(group->Group->Kind));
         for (const Ref<GroupEntry>& entry : *group->Entries)
             QCOMPARE(content->Documents.contains(
                          ServiceContent::DocumentKey(group->Group->Id, entry->Number)),
                      entry->HasDocument);
+    }
 
     QVERIFY(!ServiceContent::Load(QDir::tempPath() + u"/no-such-content"_s, error));
     QVERIFY(error.contains(u"status.json"_s));
