@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +34,7 @@ private slots:
     void idFile();
     void missingFolder_isMade();
     void folderThatCannotBeMade_givesUnsavedId();
+    void folderAtTheIdPath_givesUnsavedId();
     void id_isCachedForTheProcess();
 };
 
@@ -95,6 +97,16 @@ void DeviceIdentityTest::folderThatCannotBeMade_givesUnsavedId() {
     QVERIFY(IsFreshId(id));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(ReadAll(blocker.fileName()), QByteArray());
+}
+
+void DeviceIdentityTest::folderAtTheIdPath_givesUnsavedId() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"id"_s);
+    QVERIFY(QDir().mkpath(path));
+    DeviceIdentity::SetFilePath(path);
+
+    QVERIFY(IsFreshId(DeviceIdentity::InstallationId()));
+    QVERIFY(QFileInfo(path).isDir());
 }
 
 void DeviceIdentityTest::id_isCachedForTheProcess() {
