@@ -7,7 +7,7 @@ namespace Brenvik {
 // Reply of the relay's base-address discovery.
 struct ResolvedEndpoint final {
     QString BaseAddress{};
-    DateTimeOffset Timestamp{};
+    DateTimeOffset Timestamp = DefaultDateTimeOffset();
 
     BRENVIK_RECORD(ResolvedEndpoint, BaseAddress, Timestamp)
 };

@@ -9,7 +9,7 @@ struct TimelineEntry final {
     QString Key{};
     QString Label{};
     QString Value{};
-    DateTimeOffset Timestamp{};
+    DateTimeOffset Timestamp = DefaultDateTimeOffset();
 
     BRENVIK_RECORD(TimelineEntry, Subtitle, Key, Label, Value, Timestamp)
 };

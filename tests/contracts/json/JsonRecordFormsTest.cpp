@@ -119,6 +119,11 @@ private slots:
             Json().Read<OperationResult>(Json().Write(result).Value()).Value();
         QCOMPARE(readResult, result);
         QVERIFY(!readResult.Message.isNull());
+        // A date-time left out in code is the default that is written.
+        QCOMPARE(Json().Read<TimelineEntry>(Json().Write(TimelineEntry{}).Value()).Value(),
+                 TimelineEntry{});
+        QCOMPARE(Json().Read<ResolvedEndpoint>(Json().Write(ResolvedEndpoint{}).Value()).Value(),
+                 ResolvedEndpoint{});
     }
 
     // A realistic reply of each page type: written, read back and written again, the bytes agree.
