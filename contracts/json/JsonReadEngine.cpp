@@ -1,7 +1,9 @@
 #include "json/JsonReadEngine.h"
 
 #include "json/JsonParse.h"
+#include "json/JsonSourceRepairs.h"
 #include <QStringList>
+#include <QTimeZone>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -159,6 +161,17 @@ bool InstantInRange(const DateTimeOffset& value, int year) {
     return utcYear >= 1 && utcYear <= 9999;
 }
 
+// A local time at the offset the system zone gives it; a time that a daylight-saving change
+// skips takes the zone's standard offset.
+DateTimeOffset LocalDateTime(QDate date, QTime time) {
+    const QDateTime local(date, time, Qt::LocalTime);
+    if (local.isValid())
+        return local.toOffsetFromUtc(local.offsetFromUtc());
+    const int standard =
+        QTimeZone::systemTimeZone().standardTimeOffset(QDateTime(date, time, Qt::UTC));
+    return QDateTime(date, time, Qt::OffsetFromUTC, standard);
+}
+
 // ISO 8601 extended forms: yyyy-MM-dd, then optionally THH:mm, :ss and a fraction of 1 to 16
 // digits, then optionally Z, +HH:mm, -HH:mm, +HH or -HH. Without an offset the time is local time.
 bool ParseDateTime(std::string_view text, DateTimeOffset& out) {
@@ -204,10 +217,7 @@ bool ParseDateTime(std::string_view text, DateTimeOffset& out) {
     if (!time.isValid())
         return false;
     if (i == text.size()) {
-        const QDateTime local(date, time, Qt::LocalTime);
-        if (!local.isValid())
-            return false;
-        out = local.toOffsetFromUtc(local.offsetFromUtc());
+        out = LocalDateTime(date, time);
         return InstantInRange(out, year);
     }
     int offset = 0;
@@ -368,6 +378,10 @@ bool ReadInt64(element value, std::int64_t min, std::int64_t max, std::int64_t& 
         out = value.get_int64().value_unsafe();
         break;
     case element_type::UINT64:
+        if (IsNegativeZeroInteger(value)) {
+            out = 0;
+            break;
+        }
         return state.Fail(QStringLiteral("the number is out of range"));
     case element_type::STRING:
         if (DefaultJsonOptions.NumbersFromStrings &&
@@ -401,7 +415,7 @@ bool ReadDouble(element value, double& out, ReadState& state) {
     case element_type::INT64:
     case element_type::UINT64:
     case element_type::DOUBLE:
-        out = value.get_double().value_unsafe();
+        out = IsNegativeZeroInteger(value) ? -0.0 : value.get_double().value_unsafe();
         return true;
     case element_type::STRING:
         if (DefaultJsonOptions.NumbersFromStrings &&
@@ -442,10 +456,21 @@ bool ParseDocument(QByteArrayView utf8, element& root, QString& error) {
     if (utf8.startsWith(QByteArrayView(ByteOrderMark.data(), qsizetype(ByteOrderMark.size()))))
         utf8 = utf8.sliced(qsizetype(ByteOrderMark.size()));
     simdjson::dom::parser& parser = ThreadParser();
-    const char* data = utf8.isEmpty() ? "" : utf8.data();
-    const simdjson::error_code code = parser.parse(data, std::size_t(utf8.size())).get(root);
-    if (code == simdjson::SUCCESS)
+    const auto parse = [&](QByteArrayView json) {
+        const char* data = json.isEmpty() ? "" : json.data();
+        return parser.parse(data, std::size_t(json.size())).get(root);
+    };
+    simdjson::error_code code = parse(utf8);
+    // Lone surrogate escapes read as U+FFFD; a document with one is parsed a second time.
+    std::optional<QByteArray> repaired;
+    if (code == simdjson::STRING_ERROR && (repaired = WithLoneSurrogateEscapesReplaced(utf8)) &&
+        parse(*repaired) == simdjson::SUCCESS) {
+        code = simdjson::SUCCESS;
+    }
+    if (code == simdjson::SUCCESS) {
+        MarkNegativeZeroIntegers(utf8, parser);
         return true;
+    }
     error = u"not valid JSON: " + QString::fromLatin1(simdjson::error_message(code));
     return false;
 }

@@ -3,6 +3,7 @@
 #include "json/ContractsJsonContext.h"
 #include <QFile>
 #include <QTest>
+#include <cmath>
 
 using namespace Brenvik;
 
@@ -124,6 +125,31 @@ private slots:
                  TimelineEntry{});
         QCOMPARE(Json().Read<ResolvedEndpoint>(Json().Write(ResolvedEndpoint{}).Value()).Value(),
                  ResolvedEndpoint{});
+    }
+
+    // One text cut between the halves of a surrogate pair, even in a member nobody reads, costs
+    // only that character; text that is not UTF-8 is still refused.
+    void loneSurrogateEscapesReadAsReplacementCharacters() {
+        const JsonResult<Ref<ConnectionProfile>> read = Json().Read<Ref<ConnectionProfile>>(
+            R"({"accessToken":"t","displayName":"\ud83d \ud83d\ude00","unknown":{"x":["\udc00"]}})");
+        QVERIFY2(read.Ok(), qPrintable(read.Error()));
+        QCOMPARE(read.Value()->DisplayName, QStringLiteral("\uFFFD \U0001F600"));
+        QVERIFY(!Json().Read<Ref<ConnectionProfile>>("{\"displayName\":\"\\ud83d\xC3\x28\"}").Ok());
+        QVERIFY(!Json().Read<Ref<ConnectionProfile>>(R"({"displayName":"\ud83d\x"})").Ok());
+    }
+
+    // The integer -0 keeps its sign where a double reads it, beside texts that spell "-0".
+    void negativeZeroIntegersKeepTheirSign() {
+        const JsonResult<Ref<GroupInfo>> read = Json().Read<Ref<GroupInfo>>(
+            "{\"id\":\"g-0\",\"kind\":\"x\\\", "
+            "-0]\",\"groupName\":\"2024-03-0\",\"url\":\"u\",\"title\":\"t\","
+            "\"distance\":-0,\"latitude\":0,\"longitude\": -0 ,\"extra\":[-0,\"-0\",-0.5]}");
+        QVERIFY2(read.Ok(), qPrintable(read.Error()));
+        const GroupInfo& group = *read.Value();
+        QCOMPARE(group.Kind, QStringLiteral("x\", -0]"));
+        QVERIFY(group.Distance && *group.Distance == 0 && std::signbit(*group.Distance));
+        QVERIFY(group.Latitude && *group.Latitude == 0 && !std::signbit(*group.Latitude));
+        QVERIFY(group.Longitude && *group.Longitude == 0 && std::signbit(*group.Longitude));
     }
 
     // A realistic reply of each page type: written, read back and written again, the bytes agree.

@@ -29,6 +29,9 @@ void AddRoundTripRows() {
     AddRow("double shortest", "double", "0.1", "0.1");
     AddRow("double exponent", "double", "1E21", "1e+21");
     AddRow("double negative zero", "double", "-0.0", "-0");
+    AddRow("double negative zero, integer form", "double", "-0", "-0");
+    AddRow("double? negative zero", "double?", "-0", "-0");
+    AddRow("double negative zero in a string", "double", R"("-0")", "-0");
     AddRow("double whole", "double", "3", "3");
     AddRow("double from string", "double", R"("-2.5e3")", "-2500");
     AddRow("double? null", "double?", "null", "null");
@@ -70,6 +73,12 @@ void AddRoundTripRows() {
            "\"\xEF\xBB\xBF"
            "a\"",
            R"("\uFEFFa")");
+    AddRow("text lone high surrogate", "text", R"("a\ud83d")", R"("a\uFFFD")");
+    AddRow("text lone low surrogate", "text", R"("\ude00b")", R"("\uFFFDb")");
+    AddRow("text reversed pair", "text", R"("\ude00\ud83d")", R"("\uFFFD\uFFFD")");
+    AddRow("text high surrogate before a pair", "text", R"("\ud83d\ud83d\ude00")",
+           R"("\uFFFD\uD83D\uDE00")");
+    AddRow("text escaped backslash before u", "text", R"("\\ud83d")", R"("\\ud83d")");
     AddRow("text empty", "text", R"("")", R"("")");
     AddRow("text null", "text", "null", "null");
     AddRow("kind by name", "kind", R"("Confirmed")", R"("Confirmed")");
