@@ -3,6 +3,7 @@
 #include "records/GroupInfo.h"
 #include "viewmodels/BrowseItemRow.h"
 #include "viewmodels/ListModel.h"
+#include "viewmodels/RecordValues.h"
 #include "viewmodels/SelectableOption.h"
 
 #include <QQmlComponent>
@@ -26,6 +27,8 @@ Item {
     id: root
     required property RowListModel rows
     required property SelectableOption option
+    required property groupInfo group
+    readonly property string groupTitle: group.Title
     readonly property string firstName: repeater.count > 0 ? repeater.itemAt(0).name : ""
     function tick() { option.IsSelected = true }
     Repeater {
@@ -63,10 +66,12 @@ void QmlModuleTest::typedDelegate_readsRowsAndWritesProperties() {
     QVERIFY2(component.isReady(), qPrintable(component.errorString()));
     std::unique_ptr<QObject> root(component.createWithInitialProperties(
         {{u"rows"_s, QVariant::fromValue(static_cast<RowListModel*>(&rows))},
-         {u"option"_s, QVariant::fromValue(&option)}}));
+         {u"option"_s, QVariant::fromValue(&option)},
+         {u"group"_s, QVariant::fromValue(GroupInfoValue(GroupInfo{.Title = u"전시"_s}))}}));
     QVERIFY2(root, qPrintable(component.errorString()));
 
     QCOMPARE(root->property("firstName").toString(), u"한강 모임"_s);
+    QCOMPARE(root->property("groupTitle").toString(), u"전시"_s);
     QMetaObject::invokeMethod(root.get(), "tick");
     QVERIFY(option.IsSelected());
     QVERIFY(warnings.isEmpty());
