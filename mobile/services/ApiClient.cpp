@@ -7,6 +7,7 @@
 #include "security/ConnectionPolicy.h"
 #include "security/EnvelopeCrypto.h"
 #include "services/DeviceIdentity.h"
+#include "services/UnansweredRequest.h"
 #include "text/UriDataEscape.h"
 
 #include <QDateTime>
@@ -40,18 +41,6 @@ QByteArray Bytes(QLatin1StringView text) {
 
 QByteArray AuthorizationValue(const QString& credential) {
     return Bytes(P::AuthorizationScheme) + ' ' + credential.toUtf8();
-}
-
-// The transport's reason for a failed exchange, without the address it names: a path or query
-// may carry ids the user did not mean to show, so only the host stays.
-QString TransportReason(QString reason, const QUrl& url) {
-    const QString host = ConnectionPolicy::HostOf(url.toString());
-    for (const QString& form :
-         {url.toString(QUrl::FullyEncoded), url.toDisplayString(),
-          url.toString(QUrl::FullyEncoded | QUrl::RemoveScheme | QUrl::RemoveAuthority)})
-        if (!form.isEmpty())
-            reason.replace(form, host);
-    return reason;
 }
 
 template <class R> BodyFactory JsonBody(R record) {
@@ -296,20 +285,8 @@ RawResponse ApiClient::ReadResponse(const HttpResponse& response,
 }
 
 void ApiClient::ThrowForUnanswered(const HttpResponse& response, const QUrl& url) const {
-    switch (response.Result) {
-    case HttpResponse::Outcome::TimedOut: {
-        const auto seconds =
-            qlonglong(std::chrono::ceil<std::chrono::seconds>(http_->Timeout()).count());
-        throw RequestCancelled(P::TimedOutMessage.toString().arg(seconds));
-    }
-    case HttpResponse::Outcome::Cancelled:
-        throw RequestCancelled(P::CancelledMessage.toString());
-    case HttpResponse::Outcome::TransportFailed:
-    case HttpResponse::Outcome::Received:
-        break;
-    }
-    throw ApiException(P::TransportFailurePrefix + TransportReason(response.Error, url) +
-                       P::TransportFailureSuffix);
+    UnansweredRequest::Throw(response, url, http_->Timeout(), P::TransportFailurePrefix,
+                             P::TransportFailureSuffix);
 }
 
 // --- Status mapping -----------------------------------------------------------------------------

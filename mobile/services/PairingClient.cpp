@@ -4,12 +4,13 @@
 #include "records/RedeemRequest.h"
 #include "records/SealedRedeemReply.h"
 #include "records/SealedRedeemRequest.h"
-#include "security/ConnectionPolicy.h"
 #include "security/PairingLink.h"
 #include "security/RedeemCrypto.h"
+#include "services/ApiClient.h"
 #include "services/ApiProtocol.h"
 #include "services/ServerAddress.h"
 #include "services/ServiceException.h"
+#include "services/UnansweredRequest.h"
 
 #include "json/ContractsJsonContext.h"
 #include <QCoreApplication>
@@ -41,50 +42,13 @@ HttpClient& SharedClient() {
     return *state.client;
 }
 
-// BaseUrl followed by the path, parsed strictly; refused unless the connection policy allows
-// contacting it.
+// BaseUrl followed by the path, refused unless the connection policy allows contacting it.
 QUrl CheckedAddress(QLatin1StringView path) {
-    const QString text = PairingClient::BaseUrl() + path;
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative() || !ConnectionPolicy::IsAllowedServerUrl(url))
-        throw ApiException(ApiProtocol::RefusedAddressPrefix + ConnectionPolicy::HostOf(text) +
-                           ApiProtocol::RefusedAddressSuffix);
-    return url;
+    return ApiClient::ToAbsoluteUri(PairingClient::BaseUrl() + path);
 }
 
 [[noreturn]] void ThrowCancelled() {
     throw RequestCancelled(ApiProtocol::CancelledMessage.toString());
-}
-
-// The transport's reason, with the request's address cut down to its origin: a message never
-// shows the path.
-QString TransportReason(QString error, const QUrl& url) {
-    const QString origin = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery |
-                                        QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-                               .toString();
-    for (const QUrl::FormattingOptions format : {QUrl::FormattingOptions(QUrl::FullyEncoded),
-                                                 QUrl::FormattingOptions(QUrl::PrettyDecoded)})
-        error.replace(url.toString(format), origin);
-    return error.replace(url.path(), QString());
-}
-
-// Turns an exchange that got no reply into its exception.
-void ThrowUnlessReceived(const HttpResponse& response, const QUrl& url,
-                         std::chrono::milliseconds timeout) {
-    switch (response.Result) {
-    case HttpResponse::Outcome::Received:
-        return;
-    case HttpResponse::Outcome::Cancelled:
-        ThrowCancelled();
-    case HttpResponse::Outcome::TimedOut: {
-        const auto seconds = std::chrono::ceil<std::chrono::seconds>(timeout).count();
-        throw RequestCancelled(ApiProtocol::TimedOutMessage.toString().arg(seconds));
-    }
-    case HttpResponse::Outcome::TransportFailed:
-        throw ApiException(PairingClient::TransportFailurePrefix +
-                           TransportReason(response.Error, url) +
-                           PairingClient::TransportFailureSuffix);
-    }
 }
 
 bool IsJsonContentType(const QByteArray& contentType) {
@@ -128,7 +92,9 @@ QCoro::Task<HttpResponse> PostJsonAsync(QPointer<HttpClient> client, QUrl url, Q
         QByteArray(ApiProtocol::JsonMediaType.data(), ApiProtocol::JsonMediaType.size()));
     HttpResponse response =
         co_await client->SendAsync("POST", std::move(request), std::move(body), cancellation);
-    ThrowUnlessReceived(response, url, timeout);
+    if (response.Result != HttpResponse::Outcome::Received)
+        UnansweredRequest::Throw(response, url, timeout, PairingClient::TransportFailurePrefix,
+                                 PairingClient::TransportFailureSuffix);
     co_return response;
 }
 
