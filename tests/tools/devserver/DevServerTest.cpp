@@ -1,13 +1,35 @@
 #include "DevServerProcess.h"
+#include "records/ServerStatus.h"
 #include "security/ConnectionPolicy.h"
 #include "security/EnvelopeCrypto.h"
 #include "security/PairingLink.h"
+#include "services/ApiClient.h"
+#include "services/PairingClient.h"
+#include "services/ServiceException.h"
 
+#include <QCoroTask>
 #include <QTest>
 
 using namespace Brenvik;
 using namespace Brenvik::Testing;
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Redeems the code and asks the redeemed server for its status; a failure as its message.
+QCoro::Task<QString> RedeemAndConnect(QString code, Ref<ConnectionProfile>* redeemed) {
+    try {
+        ConnectionProfile profile = co_await PairingClient::RedeemAsync(code);
+        *redeemed = profile;
+        const std::shared_ptr<ApiClient> client = ApiClient::Create(std::move(profile));
+        const Ref<ServerStatus> status = co_await client->GetStatusAsync();
+        co_return status ? QString() : u"no status"_s;
+    } catch (const ServiceException& e) {
+        co_return e.Message();
+    }
+}
+
+} // namespace
 
 class DevServerTest : public QObject {
     Q_OBJECT
@@ -42,6 +64,14 @@ void DevServerTest::startsPairsAndStops() {
     QCOMPARE(profile->Key.isNull(), plain);
     if (!plain)
         QVERIFY(EnvelopeCrypto::ParseChannelKey(profile->Key));
+
+    // The printed code redeems for the printed link's profile, which connects.
+    PairingClient::SetBaseUrl(server.Address().toString());
+    Ref<ConnectionProfile> redeemed;
+    const QString failure =
+        QCoro::waitFor(RedeemAndConnect(PairingClient::NormalizeCode(server.Code()), &redeemed));
+    QVERIFY2(failure.isNull(), qPrintable(failure));
+    QCOMPARE(redeemed, profile);
 
     QVERIFY2(server.Stop(), qPrintable(server.Printed()));
 }
