@@ -9,9 +9,9 @@ Button {
     id: control
 
     // The caption colour; an icon glyph inside takes it too.
-    property color textColor: !enabled ? Qt.rgba(Universal.foreground.r, Universal.foreground.g,
-                                                  Universal.foreground.b, 0.2)
-                                       : checked || highlighted ? "#FFFFFF" : Universal.foreground
+    property color textColor: !control.enabled ? control.Universal.baseLowColor
+                                               : control.checked || control.highlighted
+                                                 ? "#FFFFFF" : control.Universal.baseHighColor
     property int textAlignment: Text.AlignHCenter
 
     contentItem: Text {

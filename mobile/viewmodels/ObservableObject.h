@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -52,8 +53,12 @@ template <class T> bool PropertyEquals(const T& a, const T& b) {
 //     SetProperty(account_, std::move(value), Notice(PropertyNames::Account, &C::AccountChanged),
 //                 {Notice(PropertyNames::HasAccount, &C::HasAccountChanged), ...},
 //                 &C::OnAccountChanged);
+// Known to QML without a name, so that QML sees the whole chain of a view model's bases. Derived
+// classes name their base in full (Brenvik::ViewModelBase): the QML type information takes the
+// base's name as written.
 class ObservableObject : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
     using QObject::QObject;
 

@@ -8,7 +8,7 @@
 namespace Brenvik {
 
 // One tick box of the browse page's tag panel.
-class SelectableOption final : public ObservableObject {
+class SelectableOption final : public Brenvik::ObservableObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the browse page.")

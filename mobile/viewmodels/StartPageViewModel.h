@@ -8,7 +8,7 @@
 namespace Brenvik {
 
 // The page shown at start and by the start tab; its screen is the service's themed web page.
-class StartPageViewModel : public ViewModelBase {
+class StartPageViewModel : public Brenvik::ViewModelBase {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell.")

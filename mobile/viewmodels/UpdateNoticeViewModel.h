@@ -12,7 +12,7 @@ namespace Brenvik {
 
 // The page that locks the app while the service requires an update: the manifest's message, the
 // version requirement and the download address.
-class UpdateNoticeViewModel final : public ViewModelBase {
+class UpdateNoticeViewModel final : public Brenvik::ViewModelBase {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Shown by the shell.")
