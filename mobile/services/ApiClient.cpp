@@ -113,17 +113,19 @@ QString ApiClient::QueryText(const QueryPairs& pairs) {
 
 QCoro::Task<QString> ApiClient::GetBaseUrlAsync(std::stop_token cancellation, bool force) {
     const std::shared_ptr<ApiClient> self = shared_from_this();
+    // Returned as copies: the promise would move from a named member.
     if (!force && !baseUrl_.isNull())
-        co_return baseUrl_;
+        co_return QString(baseUrl_);
     if (HasRelay()) {
         std::optional<QString> discovered = co_await DiscoverBaseUrlAsync(std::move(cancellation));
         if (discovered) {
-            baseUrl_ = std::move(*discovered);
-            co_return baseUrl_;
+            baseUrl_ = *discovered;
+            co_return std::move(*discovered);
         }
     }
-    baseUrl_ = ProfileBaseUrl();
-    co_return baseUrl_;
+    QString base = ProfileBaseUrl();
+    baseUrl_ = base;
+    co_return base;
 }
 
 QCoro::Task<std::optional<QString>> ApiClient::DiscoverBaseUrlAsync(std::stop_token cancellation) {
