@@ -112,7 +112,7 @@ QCoro::Task<HttpResponse> HttpClient::SendAsync(QByteArray method, QNetworkReque
     QObject::connect(reply, &QNetworkReply::readyRead, &drainScope, [&received, &oversized, reply] {
         if (oversized)
             return;
-        received += reply->read(MaxBodySize + 1 - received.size());
+        received += reply->readAll();
         if (received.size() > MaxBodySize) {
             oversized = true;
             received.clear();

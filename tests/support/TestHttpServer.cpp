@@ -61,6 +61,9 @@ TestReply TestReply::CloseConnection() {
 TestHttpServer::TestHttpServer(int port)
     : server_(std::make_unique<httplib::Server>()) {
     server_->new_task_queue = [] { return new httplib::ThreadPool(WorkerCount); };
+    // A reply goes out as head and body in two writes; without this the body waits for the
+    // client's delayed acknowledgement of the head (tens of milliseconds on loopback).
+    server_->set_tcp_nodelay(true);
     // The library's default also sets SO_REUSEPORT, which lets a second server bind a port that
     // is taken; a fixed port must be refused instead.
     server_->set_socket_options([](socket_t socket) {

@@ -332,10 +332,11 @@ private slots:
         QCoro::Task<Outcome<ServerStatus>> first = Capture(client->GetStatusAsync());
         QCoro::Task<Outcome<ServerStatus>> second = Capture(client->GetStatusAsync());
         QTRY_COMPARE(origin.HeldCount("GET", "/api/status"), 2);
+        // Whichever request is released first makes the relay sticky; then the other fails.
         origin.ReleaseOne("GET", "/api/status");
-        QVERIFY(QCoro::waitFor(std::move(first)).Value);
-        QVERIFY(client->RelayIsSticky());
+        QTRY_VERIFY(client->RelayIsSticky());
         origin.Release("GET", "/api/status");
+        QVERIFY(QCoro::waitFor(std::move(first)).Value);
         QVERIFY(QCoro::waitFor(std::move(second)).Value);
         QCOMPARE(Log(origin).size(), 2);
         QCOMPARE(Log(relay).count(Discovery), 4);
