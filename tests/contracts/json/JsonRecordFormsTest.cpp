@@ -1,4 +1,5 @@
 #include "JsonRecordFormsRows.h"
+#include "ReferenceFile.h"
 
 #include "json/ContractsJsonContext.h"
 #include <QFile>
@@ -13,17 +14,23 @@ const ContractsJsonContext& Json() {
     return ContractsJsonContext::Default();
 }
 
+// Realistic replies of each page type, each with the text written for it beside it.
+QString PagePath(const QString& fileName) {
+    return QStringLiteral(BRENVIK_TESTDATA_DIR "/json-pages/") + fileName;
+}
+
 QByteArray Fixture(const QString& name) {
-    QFile file(QStringLiteral(BRENVIK_FIXTURE_DIR "/") + name);
+    QFile file(PagePath(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Reads `text` as R, writes it, reads that and writes again; both writes must be the same bytes.
-template <class R> QString RoundTripMismatch(const QByteArray& text) {
+// Reads `text` as R into `written`, reads that and writes again; both writes must be the same
+// bytes.
+template <class R> QString RoundTripMismatch(const QByteArray& text, QByteArray& written) {
     const JsonResult<Ref<R>> first = Json().Read<Ref<R>>(text);
     if (!first.Ok() || !first.Value())
         return u"first read: " + first.Error();
-    const QByteArray written = Json().Write(first.Value()).Value();
+    written = Json().Write(first.Value()).Value();
     const JsonResult<Ref<R>> second = Json().Read<Ref<R>>(written);
     if (!second.Ok())
         return u"second read: " + second.Error();
@@ -33,7 +40,7 @@ template <class R> QString RoundTripMismatch(const QByteArray& text) {
     return {};
 }
 
-using RoundTripCheck = QString (*)(const QByteArray&);
+using RoundTripCheck = QString (*)(const QByteArray&, QByteArray&);
 
 // A cell whose blocks hold a table whose one cell nests again, `levels` times.
 QByteArray NestedDocument(int levels) {
@@ -152,30 +159,36 @@ private slots:
         QVERIFY(group.Longitude && *group.Longitude == 0 && std::signbit(*group.Longitude));
     }
 
-    // A realistic reply of each page type: written, read back and written again, the bytes agree.
-    void fixtureRoundTrip_data() {
-        QTest::addColumn<QString>("fixture");
+    // A realistic reply of each page type: written as its reference file says, read back and
+    // written again to the same bytes.
+    void pageFixtures_data() {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<void*>("check");
         const auto add = [](const char* name, RoundTripCheck check) {
             QTest::newRow(name) << QString::fromLatin1(name) << reinterpret_cast<void*>(check);
         };
-        add("feed-page.json", &RoundTripMismatch<FeedItemPage>);
-        add("group-page.json", &RoundTripMismatch<GroupPage>);
-        add("entity-page.json", &RoundTripMismatch<EntityPage>);
-        add("group-detail.json", &RoundTripMismatch<GroupDetail>);
-        add("entry-document.json", &RoundTripMismatch<EntryDocument>);
-        add("entity-detail.json", &RoundTripMismatch<EntityDetail>);
-        add("server-status.json", &RoundTripMismatch<ServerStatus>);
-        add("profile.json", &RoundTripMismatch<ConnectionProfile>);
+        add("feed-page", &RoundTripMismatch<FeedItemPage>);
+        add("group-page", &RoundTripMismatch<GroupPage>);
+        add("entity-page", &RoundTripMismatch<EntityPage>);
+        add("group-detail", &RoundTripMismatch<GroupDetail>);
+        add("entry-document", &RoundTripMismatch<EntryDocument>);
+        add("entity-detail", &RoundTripMismatch<EntityDetail>);
+        add("server-status", &RoundTripMismatch<ServerStatus>);
+        add("profile", &RoundTripMismatch<ConnectionProfile>);
     }
 
-    void fixtureRoundTrip() {
-        QFETCH(QString, fixture);
+    void pageFixtures() {
+        QFETCH(QString, name);
         QFETCH(void*, check);
-        const QByteArray text = Fixture(fixture);
-        QVERIFY2(!text.isEmpty(), qPrintable(fixture));
-        const QString mismatch = reinterpret_cast<RoundTripCheck>(check)(text);
+        const QByteArray text = Fixture(name + u".json");
+        QVERIFY2(!text.isEmpty(),
+                 qPrintable(u"missing test data file " + PagePath(name + u".json")));
+        QByteArray written;
+        const QString mismatch = reinterpret_cast<RoundTripCheck>(check)(text, written);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        const QString reference =
+            Testing::ReferenceMismatch(written, PagePath(name + u".written.json"), name);
+        QVERIFY2(reference.isEmpty(), qPrintable(reference));
     }
 
     void fixtureValuesSurviveTheRoundTrip() {

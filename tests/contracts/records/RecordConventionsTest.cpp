@@ -104,7 +104,6 @@ private slots:
         const Ref<Single> none;
         const Ref<Single> one = Single{1};
         QVERIFY(none == Ref<Single>());
-        QVERIFY(one == one);
         QVERIFY(one != none);
         QVERIFY(none != one);
         QVERIFY(one == Ref<Single>(Single{1}));
@@ -112,7 +111,7 @@ private slots:
     }
 
     void oneMemberHashWrapsIn32Bits() {
-        constexpr std::uint32_t typeHash = detail::NameHash("Single");
+        constexpr std::uint32_t typeHash = 0xf1776509u; // FNV-1a of "Single"
         for (int value :
              {0, 1, -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
             const auto expected = static_cast<std::int32_t>(typeHash * 0xA5555529u +

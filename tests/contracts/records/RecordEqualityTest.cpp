@@ -229,7 +229,7 @@ private slots:
     void hashFoldsStoredMembersOnly() {
         // A form field hashes its six stored members; the computed IsBlank is not a step.
         const FormField field{.Id = u"f"_s, .Label = u"l"_s, .Kind = FormFieldKind::Confirmed};
-        std::uint32_t h = detail::NameHash("FormField");
+        std::uint32_t h = 0x3f6876d9u; // FNV-1a of "FormField"
         for (std::uint32_t member :
              {detail::ValueHash(field.Id), detail::ValueHash(field.Label), 0u, 1u, 0u, 0u})
             h = h * 0xA5555529u + member;

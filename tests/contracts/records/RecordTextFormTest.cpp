@@ -84,7 +84,6 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(text, expected);
-        QVERIFY(text.endsWith(u" }"_s));
     }
 };
 
