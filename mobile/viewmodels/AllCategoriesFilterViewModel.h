@@ -14,7 +14,8 @@ class AllCategoriesFilterViewModel final : public ObservableObject {
     QML_UNCREATABLE("Made by the search page.")
     Q_PROPERTY(bool IsSelected READ IsSelected WRITE setIsSelected NOTIFY IsSelectedChanged FINAL)
 public:
-    explicit AllCategoriesFilterViewModel(QObject* parent) : ObservableObject(parent) {}
+    explicit AllCategoriesFilterViewModel(QObject* parent)
+        : ObservableObject(parent) {}
 
     bool IsSelected() const { return isSelected_; }
     void setIsSelected(bool value) {
