@@ -190,6 +190,9 @@ void PairingClientTest::replies_data() {
         << Reply(429, "{}") << none << PairingClient::TooManyAttemptsMessage.toString() << 1;
     QTest::newRow("500 text/html, even holding JSON")
         << Reply(500, R"({"error":"internal"})", "text/html") << none << general << 1;
+    TestReply redirect = Reply(302, {}, "text/plain");
+    redirect.Headers = {{"Location", Bytes(PairingClient::RedeemPath)}};
+    QTest::newRow("302 is not followed") << redirect << Reply(200, plainLink) << general << 1;
     QTest::newRow("500 broken JSON") << Reply(500, R"({"error":)") << none << general << 1;
     QTest::newRow("200 empty body") << Reply(200, {}) << none << unopenable << 1;
     QTest::newRow("200 JSON null") << Reply(200, "null") << none << unopenable << 1;
