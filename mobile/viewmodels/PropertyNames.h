@@ -78,4 +78,7 @@ inline const QString IsBrowsePage = QStringLiteral("IsBrowsePage");
 inline const QString IsAltBrowsePage = QStringLiteral("IsAltBrowsePage");
 inline const QString IsStartPage = QStringLiteral("IsStartPage");
 
+// Raised by name only.
+inline const QString SavedHint = QStringLiteral("SavedHint");
+
 } // namespace Brenvik::PropertyNames
