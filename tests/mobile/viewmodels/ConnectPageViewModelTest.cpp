@@ -12,6 +12,7 @@
 #include <QCoroTask>
 #include <QFile>
 #include <QMetaProperty>
+#include <QPointer>
 #include <QTest>
 
 using namespace Brenvik;
@@ -71,6 +72,7 @@ private slots:
     void redemptionFailure_keepsInput();
     void failingTestCall_savesNothing();
     void submitCommand_notExecutableWhileHeld();
+    void releasedWhileHeld_appliesNothing();
     void offeredAccount_confirmAndDecline();
     void forgetSaved();
     void scanner_data();
@@ -217,6 +219,26 @@ void ConnectPageViewModelTest::submitCommand_notExecutableWhileHeld() {
     QVERIFY(!page->IsBusy());
     VerifyConnectedTo(fixture->PeerProfile());
     QCOMPARE(fixture->ApiRequests(), 1);
+}
+
+void ConnectPageViewModelTest::releasedWhileHeld_appliesNothing() {
+    fixture->peer->Hold(Testing::ServiceOperation::GetStatus);
+    std::shared_ptr<ConnectPageViewModel> page = ShowConnectPage();
+    QPointer<ConnectPageViewModel> watch(page.get());
+    page->setInputText(Testing::PairingPeer::AppLink(fixture->PeerProfile()));
+    page->SubmitCommand()->execute();
+    QTRY_COMPARE(fixture->peer->HeldCount(Testing::ServiceOperation::GetStatus), 1);
+
+    page.reset();
+    shell->ShowStart(); // the user leaves: nothing holds the page any more
+    QTRY_VERIFY(!watch);
+    fixture->peer->Release(Testing::ServiceOperation::GetStatus);
+    QTRY_VERIFY(fixture->peer->HeldCount(Testing::ServiceOperation::GetStatus) == 0);
+    QTest::qWait(100); // the reply arrives and is dropped
+
+    QVERIFY(!QFile::exists(ProfileStore::FilePath()));
+    QVERIFY(!shell->Connection());
+    QVERIFY(shell->IsStartPage());
 }
 
 void ConnectPageViewModelTest::offeredAccount_confirmAndDecline() {
