@@ -89,11 +89,12 @@ struct ShellFixture {
                 }};
     }
 
-    std::unique_ptr<ShellViewModel> MakeShell() {
-        return std::make_unique<ShellViewModel>(
-            ShellViewModel::Environment{.DefaultAddress = peer->BaseUrl().toString(),
-                                        .Now = [this] { return now; },
-                                        .Pages = TestPages()});
+    // The shell of a test; its default address is the in-process peer's unless given.
+    std::unique_ptr<ShellViewModel> MakeShell(QString defaultAddress = {}) {
+        if (defaultAddress.isNull())
+            defaultAddress = peer->BaseUrl().toString();
+        return std::make_unique<ShellViewModel>(ShellViewModel::Environment{
+            .DefaultAddress = defaultAddress, .Now = [this] { return now; }, .Pages = TestPages()});
     }
 
     static bool IsManifestRequest(const RecordedRequest& request) {
