@@ -23,7 +23,7 @@ class ShellViewModel;
 // which shows the search page. One attempt runs at a time.
 //
 // Not for QML: Account (it holds the tokens) and the two screen callbacks.
-class ConnectPageViewModel : public ViewModelBase {
+class ConnectPageViewModel : public Brenvik::ViewModelBase {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell.")

@@ -35,7 +35,7 @@ class ApiClient;
 // NavigateRoot. The section flags read a page's class name and BrowsePageViewModel's
 // IsSecondary property, so the shell itself does not depend on the page classes; it makes them
 // through SectionPages (ShellPages.cpp holds the real ones).
-class ShellViewModel : public ObservableObject {
+class ShellViewModel : public Brenvik::ObservableObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The application makes the one shell.")
