@@ -19,6 +19,7 @@ std::string ToStd(const QByteArray& bytes) {
 
 // Enough workers for every stalled or held reply of a test plus the ones still flowing.
 constexpr size_t WorkerCount = 32;
+constexpr time_t KeepAliveSeconds = 1;
 
 QByteArray HoldKey(const QByteArray& method, const QByteArray& path) {
     return method + ' ' + path;
@@ -64,6 +65,8 @@ TestHttpServer::TestHttpServer(int port)
     // A reply goes out as head and body in two writes; without this the body waits for the
     // client's delayed acknowledgement of the head (tens of milliseconds on loopback).
     server_->set_tcp_nodelay(true);
+    // Stopping waits for idle keep-alive connections to time out; keep that wait short.
+    server_->set_keep_alive_timeout(KeepAliveSeconds);
     // The library's default also sets SO_REUSEPORT, which lets a second server bind a port that
     // is taken; a fixed port must be refused instead.
     server_->set_socket_options([](socket_t socket) {

@@ -1,9 +1,10 @@
 #include "DevServerProcess.h"
+#include "records/FeedItemPage.h"
 #include "records/ServerStatus.h"
-#include "security/ConnectionPolicy.h"
 #include "security/EnvelopeCrypto.h"
 #include "security/PairingLink.h"
 #include "services/ApiClient.h"
+#include "services/ApiProtocol.h"
 #include "services/PairingClient.h"
 #include "services/ServiceException.h"
 
@@ -27,6 +28,27 @@ QCoro::Task<QString> RedeemAndConnect(QString code, Ref<ConnectionProfile>* rede
     } catch (const ServiceException& e) {
         co_return e.Message();
     }
+}
+
+struct FirstLoad {
+    Ref<ServerStatus> Status;
+    Ref<FeedItemPage> Page;
+    QString Error;
+};
+
+// What a page's first refresh asks: the status, then the first feed page. Never throws, so the
+// test can wait on it.
+QCoro::Task<FirstLoad> LoadFirstPage(std::shared_ptr<ApiClient> client) {
+    FirstLoad load;
+    try {
+        load.Status = co_await client->GetStatusAsync();
+        const QueryPairs firstPage{{QString(ApiProtocol::PageOffsetKey), u"0"_s},
+                                   {QString(ApiProtocol::PageSizeKey), u"50"_s}};
+        load.Page = co_await client->GetFeedItemsAsync(firstPage);
+    } catch (const std::exception& error) {
+        load.Error = QString::fromUtf8(error.what());
+    }
+    co_return load;
 }
 
 } // namespace
@@ -64,6 +86,14 @@ void DevServerTest::startsPairsAndStops() {
     QCOMPARE(profile->Key.isNull(), plain);
     if (!plain)
         QVERIFY(EnvelopeCrypto::ParseChannelKey(profile->Key));
+
+    const std::shared_ptr<ApiClient> client = ApiClient::Create(*profile);
+    QCOMPARE(client->IsSealed(), !plain);
+    const FirstLoad load = QCoro::waitFor(LoadFirstPage(client));
+    QVERIFY2(load.Error.isNull(), qPrintable(load.Error));
+    QCOMPARE(load.Status->DisplayName, profile->DisplayName);
+    QCOMPARE(load.Page->Items->size(), 50);
+    QVERIFY(load.Page->Total >= 120);
 
     // The printed code redeems for the printed link's profile, which connects.
     PairingClient::SetBaseUrl(server.Address().toString());
