@@ -10,6 +10,7 @@
 #include "viewmodels/ShellViewModel.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
 #include <QMetaProperty>
 #include <QPointer>
@@ -75,6 +76,7 @@ private slots:
     void releasedWhileHeld_appliesNothing();
     void offeredAccount_confirmAndDecline();
     void forgetSaved();
+    void forgetSaved_failureKeepsTheSavedProfile();
     void scanner_data();
     void scanner();
     void accountTexts_data();
@@ -300,6 +302,21 @@ void ConnectPageViewModelTest::forgetSaved() {
     QCOMPARE(page->StatusText(), ConnectPageViewModel::ForgottenText.toString());
     QVERIFY(recorder.Entries().contains(u"notify SavedHint"_s));
     QVERIFY(!recorder.Entries().contains(u"changing SavedHint"_s));
+}
+
+void ConnectPageViewModelTest::forgetSaved_failureKeepsTheSavedProfile() {
+    ProfileStore::Save(fixture->PeerProfile());
+    auto page = ShowConnectPage();
+    const QString hint = page->SavedHint();
+    const QString file = ProfileStore::FilePath();
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file + u"/held"_s)); // a folder that cannot be removed as a file
+
+    page->ForgetSaved();
+
+    QCOMPARE(page->StatusText(), ProfileStore::ClearFailedMessage.toString());
+    QCOMPARE(page->SavedHint(), hint);
+    QVERIFY(QDir(file).removeRecursively());
 }
 
 void ConnectPageViewModelTest::scanner_data() {
