@@ -38,6 +38,12 @@ std::initializer_list<PropertyNotice<S>> PageDependents() {
     return dependents;
 }
 
+// A section without a page factory (an environment that leaves it out) has no page.
+template <class Factory, class... Args>
+ShellViewModel::PagePointer MakePage(const Factory& factory, Args&&... args) {
+    return factory ? factory(std::forward<Args>(args)...) : nullptr;
+}
+
 constexpr char SearchPageClass[] = "Brenvik::SearchViewModel";
 constexpr char FeedPageClass[] = "Brenvik::FeedPageViewModel";
 constexpr char BrowsePageClass[] = "Brenvik::BrowsePageViewModel";
@@ -168,7 +174,7 @@ bool ShellViewModel::IsStartPage() const {
 }
 
 ShellViewModel::PagePointer ShellViewModel::OpenConnection(std::shared_ptr<ApiClient> client) {
-    searchPage_ = environment_.Pages.Search(this, client);
+    searchPage_ = MakePage(environment_.Pages.Search, this, client);
     browsePage_ = nullptr;
     altBrowsePage_ = nullptr;
     feedPage_ = nullptr;
@@ -214,21 +220,22 @@ void ShellViewModel::ShowSection(PagePointer& cached, const std::function<PagePo
 }
 
 void ShellViewModel::ShowSearch() {
-    ShowSection(searchPage_, [this] { return environment_.Pages.Search(this, connection_); });
+    ShowSection(searchPage_,
+                [this] { return MakePage(environment_.Pages.Search, this, connection_); });
 }
 
 void ShellViewModel::ShowFeed() {
-    ShowSection(feedPage_, [this] { return environment_.Pages.Feed(this, connection_); });
+    ShowSection(feedPage_, [this] { return MakePage(environment_.Pages.Feed, this, connection_); });
 }
 
 void ShellViewModel::ShowBrowse() {
     ShowSection(browsePage_,
-                [this] { return environment_.Pages.Browse(this, connection_, false); });
+                [this] { return MakePage(environment_.Pages.Browse, this, connection_, false); });
 }
 
 void ShellViewModel::ShowAltBrowse() {
     ShowSection(altBrowsePage_,
-                [this] { return environment_.Pages.Browse(this, connection_, true); });
+                [this] { return MakePage(environment_.Pages.Browse, this, connection_, true); });
 }
 
 void ShellViewModel::ShowStart() {

@@ -69,7 +69,8 @@ public:
     using PagePointer = std::shared_ptr<ViewModelBase>;
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    // Makes the section pages of a connection.
+    // Makes the section pages of a connection; a section left empty has no page and its tab
+    // does nothing.
     struct SectionPages {
         std::function<PagePointer(ShellViewModel*, std::shared_ptr<ApiClient>)> Search;
         std::function<PagePointer(ShellViewModel*, std::shared_ptr<ApiClient>)> Feed;

@@ -57,6 +57,7 @@ private slots:
     void requiredCachedManifest_locksOnTheNotice();
     void noProfile_searchTabOpensConnectPage();
     void savedProfile_opensConnection_andCachesSections();
+    void sectionWithoutPages_staysPut();
     void openAccount_thenGoBack();
     void handleLink_data();
     void handleLink();
@@ -146,6 +147,19 @@ void ShellViewModelTest::savedProfile_opensConnection_andCachesSections() {
     QCOMPARE(shell->CurrentPagePointer(), search);
     shell->ShowStart();
     QVERIFY(shell->IsStartPage());
+}
+
+void ShellViewModelTest::sectionWithoutPages_staysPut() {
+    ProfileStore::Save(fixture->PeerProfile());
+    ShellViewModel shell(ShellViewModel::Environment{
+        .DefaultAddress = fixture->peer->BaseUrl().toString(),
+        .Pages = {.Search = fixture->TestPages().Search, .Feed = {}, .Browse = {}}});
+    QVERIFY(shell.Connection());
+    shell.ShowFeed();
+    shell.ShowBrowse();
+    QVERIFY(shell.IsStartPage());
+    shell.ShowSearch();
+    QCOMPARE(shell.CurrentPagePointer(), fixture->madePages.last().lock());
 }
 
 void ShellViewModelTest::openAccount_thenGoBack() {
