@@ -27,7 +27,7 @@ void GroupEntryViewModel::setIsExpanded(bool value) {
 
 QVariant GroupEntryViewModel::DocumentValue() const {
     if (!document_)
-        return {};
+        return QVariant::fromValue(nullptr);
     return QVariant::fromValue(document_);
 }
 

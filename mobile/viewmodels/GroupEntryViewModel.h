@@ -19,7 +19,7 @@ class ApiClient;
 // time it is expanded and keeps it for the row's life.
 //
 // QML reads Document as a QVariant that holds the Ref<EntryDocument> the document panel takes,
-// or a null QVariant while there is none.
+// or null while there is none.
 class GroupEntryViewModel final : public Brenvik::ObservableObject {
     Q_OBJECT
     QML_ELEMENT

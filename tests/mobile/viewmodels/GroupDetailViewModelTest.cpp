@@ -8,6 +8,7 @@
 #include "viewmodels/GroupEntryViewModel.h"
 #include "viewmodels/Lifetime.h"
 #include "viewmodels/SharedTexts.h"
+#include "viewmodels/ShellViewModel.h"
 
 #include <QCoroTask>
 #include <QSignalSpy>
@@ -76,6 +77,7 @@ private slots:
     void details_data();
     void details();
     void load_announcesTheServedGroup();
+    void load_shellTitleFollows();
     void load_placeholderAndNoEntries();
     void load_failure();
     void highlights_data();
@@ -184,6 +186,21 @@ void GroupDetailViewModelTest::load_announcesTheServedGroup() {
     QVERIFY(page->HasEntries());
     QCOMPARE(page->Entries().At(0)->Name(), u"항목 1"_s);
     QVERIFY(page->StatusText().isNull());
+}
+
+void GroupDetailViewModelTest::load_shellTitleFollows() {
+    fixture->peer->SetContent(ContentWith(DetailWith({})));
+    ShellViewModel shell(ShellViewModel::Environment{
+        .DefaultAddress = fixture->peer->BaseUrl().toString(), .Pages = {}});
+    fixture->peer->Hold(ServiceOperation::GetGroup);
+    auto page = MakeShared<GroupDetailViewModel>(fixture->Client(), Picked);
+    shell.NavigateTo(page);
+    QCOMPARE(shell.Title(), u"고른 모임"_s);
+    QSignalSpy titles(&shell, &ShellViewModel::TitleChanged);
+    fixture->peer->Release(ServiceOperation::GetGroup);
+    QVERIFY(QTest::qWaitFor([&] { return !page->IsBusy(); }, 5000));
+    QCOMPARE(shell.Title(), u"서버의 모임"_s);
+    QCOMPARE(titles.count(), 1);
 }
 
 void GroupDetailViewModelTest::load_placeholderAndNoEntries() {
