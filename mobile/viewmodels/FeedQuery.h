@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QLatin1StringView>
-#include <QList>
+#include "services/ApiClient.h"
+
 #include <QString>
-#include <utility>
 
 namespace Brenvik {
-
-using QueryPairs = QList<std::pair<QString, QString>>;
 
 // The filters of one feed request. A refresh takes them from the page; its load-mores continue
 // with the same filters, so every row shown answers one query.

@@ -80,5 +80,7 @@ inline const QString IsStartPage = QStringLiteral("IsStartPage");
 
 // Raised by name only.
 inline const QString SavedHint = QStringLiteral("SavedHint");
+inline const QString HasSearchTerms = QStringLiteral("HasSearchTerms");
+inline const QString LocationOverrideLabel = QStringLiteral("LocationOverrideLabel");
 
 } // namespace Brenvik::PropertyNames

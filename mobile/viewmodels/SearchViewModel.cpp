@@ -1,0 +1,384 @@
+#include "viewmodels/SearchViewModel.h"
+
+#include "records/EntityCategoryCatalog.h"
+#include "security/TokenList.h"
+#include "services/ApiClient.h"
+#include "services/ApiProtocol.h"
+#include "services/LocationOverrideStore.h"
+#include "support/DetachedTask.h"
+#include "viewmodels/AllCategoriesFilterViewModel.h"
+#include "viewmodels/CategoryFilterViewModel.h"
+#include "viewmodels/Command.h"
+#include "viewmodels/Lifetime.h"
+#include "viewmodels/OperationFailure.h"
+#include "viewmodels/PropertyNames.h"
+#include "viewmodels/SharedTexts.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace Brenvik {
+namespace {
+
+const QString What = QStringLiteral("SearchViewModel");
+
+QList<SearchResultItemViewModel> RowsOf(const EntityPage& page) {
+    QList<SearchResultItemViewModel> rows;
+    if (!page.Items)
+        return rows;
+    rows.reserve(page.Items->size());
+    for (const Ref<EntityInfo>& entity : *page.Items)
+        rows.append(SearchResultItemViewModel(entity));
+    return rows;
+}
+
+} // namespace
+
+SearchViewModel::SearchViewModel(ShellViewModel* shell, std::shared_ptr<ApiClient> api,
+                                 QObject* parent)
+    : ViewModelBase(parent)
+    , shell_(shell)
+    , api_(std::move(api))
+    , items_(new ListModel<SearchResultItemViewModel>(this))
+    , searchTerms_(new ListModel<QString>(this))
+    , allCategories_(new AllCategoriesFilterViewModel(this))
+    , locationOverride_(LocationOverrideStore::Value()) {
+    for (const EntityCategory category : EntityCategoryCatalog::FilterCategories())
+        categoryChips_.append(new CategoryFilterViewModel(category, this));
+    for (CategoryFilterViewModel* chip : categoryChips_)
+        connect(chip, &CategoryFilterViewModel::IsSelectedChanged, this,
+                &SearchViewModel::OnCategoryChanged);
+    connect(allCategories_, &AllCategoriesFilterViewModel::IsSelectedChanged, this,
+            &SearchViewModel::OnAllCategoriesChanged);
+    StartRefresh();
+}
+
+SearchViewModel::~SearchViewModel() = default;
+
+QList<QObject*> SearchViewModel::CategoryChipObjects() const {
+    return QList<QObject*>(categoryChips_.cbegin(), categoryChips_.cend());
+}
+
+QList<QObject*> SearchViewModel::FilterChips() const {
+    return QList<QObject*>{allCategories_} + CategoryChipObjects();
+}
+
+QStringList SearchViewModel::SortOptions() const {
+    return {BestMatchSortLabel.toString(), SharedTexts::NewestSortLabel.toString(),
+            SharedTexts::DistanceSortLabel.toString(), SharedTexts::NameSortLabel.toString()};
+}
+
+void SearchViewModel::setSearchText(QString value) {
+    SetProperty(searchText_, std::move(value),
+                Notice(PropertyNames::SearchText, &SearchViewModel::SearchTextChanged));
+}
+
+void SearchViewModel::setFirstFilterFlag(bool value) {
+    SetProperty(firstFilterFlag_, value,
+                Notice(PropertyNames::FirstFilterFlag, &SearchViewModel::FirstFilterFlagChanged),
+                {}, &SearchViewModel::OnFirstFilterFlagChanged);
+}
+
+void SearchViewModel::setSecondFilterFlag(bool value) {
+    SetProperty(secondFilterFlag_, value,
+                Notice(PropertyNames::SecondFilterFlag, &SearchViewModel::SecondFilterFlagChanged),
+                {}, &SearchViewModel::OnSecondFilterFlagChanged);
+}
+
+void SearchViewModel::setIsBusy(bool value) {
+    SetProperty(isBusy_, value, Notice(PropertyNames::IsBusy, &SearchViewModel::IsBusyChanged));
+}
+
+void SearchViewModel::setStatusText(QString value) {
+    SetProperty(statusText_, std::move(value),
+                Notice(PropertyNames::StatusText, &SearchViewModel::StatusTextChanged));
+}
+
+void SearchViewModel::setHasMore(bool value) {
+    SetProperty(hasMore_, value, Notice(PropertyNames::HasMore, &SearchViewModel::HasMoreChanged));
+}
+
+void SearchViewModel::setSelectedItem(SearchResultItemViewModel value) {
+    SetProperty(selectedItem_, std::move(value),
+                Notice(PropertyNames::SelectedItem, &SearchViewModel::SelectedItemChanged), {},
+                &SearchViewModel::OnSelectedItemChanged);
+}
+
+void SearchViewModel::setSortIndex(int value) {
+    SetProperty(sortIndex_, value,
+                Notice(PropertyNames::SortIndex, &SearchViewModel::SortIndexChanged),
+                {Notice(PropertyNames::IsDistanceSort, &SearchViewModel::IsDistanceSortChanged)},
+                &SearchViewModel::OnSortIndexChanged);
+}
+
+void SearchViewModel::setLocationOverride(QString value) {
+    SetProperty(locationOverride_, std::move(value),
+                Notice(PropertyNames::LocationOverride, &SearchViewModel::LocationOverrideChanged));
+}
+
+QString SearchViewModel::LocationOverrideLabel() const {
+    const QString stored = LocationOverrideStore::Value();
+    if (stored.isNull())
+        return SharedTexts::NoLocationOverrideLabel.toString();
+    return SharedTexts::LocationOverridePrefix + stored;
+}
+
+QString SearchViewModel::QueryText() const {
+    return TokenList::JoinTokens(searchTerms_->Rows(), searchText_);
+}
+
+QList<EntityCategory> SearchViewModel::SelectedCategoryValues() const {
+    QList<EntityCategory> values;
+    if (allCategories_->IsSelected())
+        return values;
+    for (const CategoryFilterViewModel* chip : categoryChips_)
+        if (chip->IsSelected())
+            values.append(chip->Value());
+    return values;
+}
+
+QString SearchViewModel::SortKey() const {
+    switch (sortIndex_) {
+    case 1:
+        return ApiProtocol::NewestSort;
+    case 2:
+        return ApiProtocol::DistanceSort;
+    case 3:
+        return ApiProtocol::TitleSort;
+    default:
+        return ApiProtocol::BestMatchSort;
+    }
+}
+
+Command* SearchViewModel::AddSearchTermCommand() {
+    return Command::Lazy(addSearchTermCommand_, this, &SearchViewModel::AddSearchTermAsync);
+}
+
+Command* SearchViewModel::RemoveSearchTermCommand() {
+    return Command::Lazy(removeSearchTermCommand_, this, &SearchViewModel::RemoveSearchTermAsync);
+}
+
+Command* SearchViewModel::ApplyLocationOverrideCommand() {
+    return Command::Lazy(applyLocationOverrideCommand_, this,
+                         &SearchViewModel::ApplyLocationOverrideAsync);
+}
+
+Command* SearchViewModel::ClearLocationOverrideCommand() {
+    return Command::Lazy(clearLocationOverrideCommand_, this,
+                         &SearchViewModel::ClearLocationOverrideAsync);
+}
+
+Command* SearchViewModel::RefreshCommand() {
+    return Command::Lazy(refreshCommand_, this, &SearchViewModel::RefreshAsync);
+}
+
+Command* SearchViewModel::LoadMoreCommand() {
+    return Command::Lazy(loadMoreCommand_, this, &SearchViewModel::LoadMoreAsync);
+}
+
+Command* SearchViewModel::ServerActionCommand() {
+    return Command::Lazy(serverActionCommand_, this, &SearchViewModel::ServerActionAsync);
+}
+
+QCoro::Task<> SearchViewModel::AddSearchTermAsync() {
+    QStringList terms = searchTerms_->Rows();
+    const qsizetype known = terms.size();
+    TokenList::AddTokens(terms, searchText_);
+    searchTerms_->Append(terms.mid(known));
+    setSearchText(QString());
+    RaisePropertyChanged(
+        Notice(PropertyNames::HasSearchTerms, &SearchViewModel::HasSearchTermsChanged));
+    co_await RefreshAsync();
+}
+
+QCoro::Task<> SearchViewModel::RemoveSearchTermAsync(QString term) {
+    const qsizetype index = term.isNull() ? -1 : searchTerms_->Rows().indexOf(term);
+    if (index < 0)
+        co_return;
+    searchTerms_->RemoveAt(index);
+    RaisePropertyChanged(
+        Notice(PropertyNames::HasSearchTerms, &SearchViewModel::HasSearchTermsChanged));
+    co_await RefreshAsync();
+}
+
+QCoro::Task<> SearchViewModel::ApplyLocationOverrideAsync() {
+    LocationOverrideStore::Set(locationOverride_);
+    RaisePropertyChanged(Notice(PropertyNames::LocationOverrideLabel,
+                                &SearchViewModel::LocationOverrideLabelChanged));
+    co_await RefreshAsync();
+}
+
+QCoro::Task<> SearchViewModel::ClearLocationOverrideAsync() {
+    setLocationOverride(QString());
+    LocationOverrideStore::Set(QString());
+    RaisePropertyChanged(Notice(PropertyNames::LocationOverrideLabel,
+                                &SearchViewModel::LocationOverrideLabelChanged));
+    co_await RefreshAsync();
+}
+
+void SearchViewModel::OnFirstFilterFlagChanged(bool) {
+    StartRefresh();
+}
+
+void SearchViewModel::OnSecondFilterFlagChanged(bool) {
+    StartRefresh();
+}
+
+void SearchViewModel::OnSortIndexChanged(int) {
+    StartRefresh();
+}
+
+void SearchViewModel::OnSelectedItemChanged(const SearchResultItemViewModel& value) {
+    if (value.IsNull())
+        return;
+    setSelectedItem(SearchResultItemViewModel());
+}
+
+void SearchViewModel::OnAllCategoriesChanged() {
+    if (synchronisingChips_ || !allCategories_->IsSelected())
+        return;
+    synchronisingChips_ = true;
+    for (CategoryFilterViewModel* chip : categoryChips_)
+        chip->setIsSelected(false);
+    synchronisingChips_ = false;
+    StartRefresh();
+}
+
+void SearchViewModel::OnCategoryChanged() {
+    if (synchronisingChips_)
+        return;
+    const auto isSelected = [](const CategoryFilterViewModel* chip) { return chip->IsSelected(); };
+    if (std::all_of(categoryChips_.cbegin(), categoryChips_.cend(), isSelected)) {
+        // Switched after this notification has run its course.
+        Post(this, [this] { SelectAllCategoriesIfAllChipsAre(); });
+        return;
+    }
+    synchronisingChips_ = true;
+    allCategories_->setIsSelected(
+        std::none_of(categoryChips_.cbegin(), categoryChips_.cend(), isSelected));
+    synchronisingChips_ = false;
+    StartRefresh();
+}
+
+void SearchViewModel::SelectAllCategoriesIfAllChipsAre() {
+    // A chip unticked since the post keeps the selection as the user left it.
+    for (const CategoryFilterViewModel* chip : categoryChips_)
+        if (!chip->IsSelected())
+            return;
+    allCategories_->setIsSelected(true);
+}
+
+void SearchViewModel::StartRefresh() {
+    StartDetached(RefreshAsync(), What);
+}
+
+QCoro::Task<SearchViewModel::Query> SearchViewModel::CurrentQueryAsync() const {
+    Query query{QueryText(), SelectedCategoryValues(), firstFilterFlag_, secondFilterFlag_,
+                SortKey()};
+    if (!IsDistanceSort())
+        co_return query;
+    const auto [location, locationOverride] = co_await LocationOverrideStore::ResolveAsync();
+    query.Location = location;
+    query.LocationOverride = locationOverride;
+    co_return query;
+}
+
+QCoro::Task<Ref<EntityPage>> SearchViewModel::SearchAsync(Query query, int offset) {
+    const std::shared_ptr<ApiClient> api = api_;
+    co_return co_await api->SearchEntitiesAsync(
+        query.Text, query.Categories, query.FirstFilter, query.SecondFilter, offset,
+        ApiProtocol::PageLength, query.SortKey, query.Location, query.LocationOverride);
+}
+
+void SearchViewModel::AppendRows(const EntityPage& page) {
+    items_->Append(RowsOf(page));
+    setHasMore(items_->Count() < page.Total);
+}
+
+QCoro::Task<> SearchViewModel::RefreshAsync() {
+    if (isBusy_) {
+        refreshPending_ = true;
+        co_return;
+    }
+    QPointer<SearchViewModel> self(this);
+    const std::shared_ptr<ApiClient> api = api_;
+    setIsBusy(true);
+    ++refreshCounter_;
+    try {
+        const Ref<ServerStatus> status = co_await api->GetStatusAsync();
+        if (!self)
+            co_return;
+        const Query query = co_await CurrentQueryAsync();
+        if (!self)
+            co_return;
+        const Ref<EntityPage> page = co_await SearchAsync(query, 0);
+        if (!self)
+            co_return;
+        if (!refreshPending_) {
+            items_->Rebuild(RowsOf(*page));
+            shownQuery_ = query;
+            setHasMore(items_->Count() < page->Total);
+            setStatusText(FormatStatusText(*status, *page));
+        }
+    } catch (...) {
+        if (!self)
+            co_return;
+        setStatusText(OperationFailureText(What, std::current_exception()));
+    }
+    setIsBusy(false);
+    if (refreshPending_) {
+        refreshPending_ = false;
+        StartRefresh();
+    }
+}
+
+QCoro::Task<> SearchViewModel::LoadMoreAsync() {
+    if (isBusy_ || loadingMore_ || !shownQuery_)
+        co_return;
+    QPointer<SearchViewModel> self(this);
+    const int refreshes = refreshCounter_;
+    loadingMore_ = true;
+    try {
+        const Ref<EntityPage> page = co_await SearchAsync(*shownQuery_, int(items_->Count()));
+        if (!self)
+            co_return;
+        if (refreshCounter_ == refreshes)
+            AppendRows(*page);
+    } catch (...) {
+        if (!self)
+            co_return;
+        if (refreshCounter_ == refreshes)
+            setStatusText(OperationFailureText(What, std::current_exception()));
+    }
+    loadingMore_ = false;
+}
+
+QCoro::Task<> SearchViewModel::ServerActionAsync() {
+    QPointer<SearchViewModel> self(this);
+    const std::shared_ptr<ApiClient> api = api_;
+    try {
+        const Ref<OperationResult> result = co_await api->RunSearchActionAsync();
+        if (self)
+            setStatusText(result->Message);
+    } catch (...) {
+        if (self)
+            setStatusText(OperationFailureText(What, std::current_exception()));
+    }
+}
+
+QString SearchViewModel::FormatStatusText(const ServerStatus& status, const EntityPage& page) {
+    QString text =
+        status.DisplayName + SharedTexts::PartSeparator + QString::number(page.Total) + TotalSuffix;
+    if (status.UpdatedAt)
+        text += QLocale::c().toString(status.UpdatedAt->toLocalTime(), UpdateTimeFormat) +
+                UpdateTimeSuffix;
+    else
+        text += NoUpdateTime;
+    if (status.StatusFlag)
+        text += FlagText;
+    if (!page.Notice.isNull())
+        text += NoticeSeparator + page.Notice;
+    return text;
+}
+
+} // namespace Brenvik

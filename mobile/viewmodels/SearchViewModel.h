@@ -1,0 +1,225 @@
+#pragma once
+
+#include "records/EntityCategory.h"
+#include "records/EntityPage.h"
+#include "records/ServerStatus.h"
+#include "viewmodels/ListModel.h"
+#include "viewmodels/SearchResultItemViewModel.h"
+#include "viewmodels/ViewModelBase.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QtQmlIntegration>
+#include <memory>
+#include <optional>
+
+namespace Brenvik {
+
+class AllCategoriesFilterViewModel;
+class ApiClient;
+class CategoryFilterViewModel;
+class Command;
+class ShellViewModel;
+
+// The page that searches the server's entities by terms, category chips, two filters and a sort
+// order (one sorts by distance from the device or from a typed place), 50 results at a time.
+class SearchViewModel final : public ViewModelBase {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the shell.")
+    Q_PROPERTY(Brenvik::RowListModel* Items READ ItemModel CONSTANT FINAL)
+    Q_PROPERTY(Brenvik::RowListModel* SearchTerms READ SearchTermModel CONSTANT FINAL)
+    Q_PROPERTY(QList<QObject*> CategoryChips READ CategoryChipObjects CONSTANT FINAL)
+    Q_PROPERTY(
+        Brenvik::AllCategoriesFilterViewModel* AllCategories READ AllCategories CONSTANT FINAL)
+    Q_PROPERTY(QList<QObject*> FilterChips READ FilterChips CONSTANT FINAL)
+    Q_PROPERTY(QStringList SortOptions READ SortOptions CONSTANT FINAL)
+    Q_PROPERTY(
+        QString SearchText READ SearchText WRITE setSearchText NOTIFY SearchTextChanged FINAL)
+    Q_PROPERTY(bool FirstFilterFlag READ FirstFilterFlag WRITE setFirstFilterFlag NOTIFY
+                   FirstFilterFlagChanged FINAL)
+    Q_PROPERTY(bool SecondFilterFlag READ SecondFilterFlag WRITE setSecondFilterFlag NOTIFY
+                   SecondFilterFlagChanged FINAL)
+    Q_PROPERTY(bool IsBusy READ IsBusy WRITE setIsBusy NOTIFY IsBusyChanged FINAL)
+    Q_PROPERTY(
+        QString StatusText READ StatusText WRITE setStatusText NOTIFY StatusTextChanged FINAL)
+    Q_PROPERTY(bool HasMore READ HasMore WRITE setHasMore NOTIFY HasMoreChanged FINAL)
+    Q_PROPERTY(Brenvik::SearchResultItemViewModel SelectedItem READ SelectedItem WRITE
+                   setSelectedItem NOTIFY SelectedItemChanged FINAL)
+    Q_PROPERTY(int SortIndex READ SortIndex WRITE setSortIndex NOTIFY SortIndexChanged FINAL)
+    Q_PROPERTY(bool IsDistanceSort READ IsDistanceSort NOTIFY IsDistanceSortChanged FINAL)
+    Q_PROPERTY(QString LocationOverride READ LocationOverride WRITE setLocationOverride NOTIFY
+                   LocationOverrideChanged FINAL)
+    Q_PROPERTY(QString LocationOverrideLabel READ LocationOverrideLabel NOTIFY
+                   LocationOverrideLabelChanged FINAL)
+    Q_PROPERTY(bool HasSearchTerms READ HasSearchTerms NOTIFY HasSearchTermsChanged FINAL)
+    Q_PROPERTY(Brenvik::Command* AddSearchTermCommand READ AddSearchTermCommand CONSTANT FINAL)
+    Q_PROPERTY(
+        Brenvik::Command* RemoveSearchTermCommand READ RemoveSearchTermCommand CONSTANT FINAL)
+    Q_PROPERTY(Brenvik::Command* ApplyLocationOverrideCommand READ ApplyLocationOverrideCommand
+                   CONSTANT FINAL)
+    Q_PROPERTY(Brenvik::Command* ClearLocationOverrideCommand READ ClearLocationOverrideCommand
+                   CONSTANT FINAL)
+    Q_PROPERTY(Brenvik::Command* RefreshCommand READ RefreshCommand CONSTANT FINAL)
+    Q_PROPERTY(Brenvik::Command* LoadMoreCommand READ LoadMoreCommand CONSTANT FINAL)
+    Q_PROPERTY(Brenvik::Command* ServerActionCommand READ ServerActionCommand CONSTANT FINAL)
+public:
+    // Also the search tab's label.
+    static constexpr QStringView PageTitle = u"통합검색";
+    static constexpr QStringView BestMatchSortLabel = u"관련순";
+    // The status line: <server name><separator><total><TotalSuffix><time part><flag part>, then
+    // <NoticeSeparator><notice> when the page carries one.
+    static constexpr QStringView TotalSuffix = u"건 · ";
+    static constexpr QStringView UpdateTimeFormat = u"MM.dd HH:mm";
+    static constexpr QStringView UpdateTimeSuffix = u" 기준";
+    static constexpr QStringView NoUpdateTime = u"갱신 전";
+    static constexpr QStringView FlagText = u" · 일부 지연";
+    static constexpr QStringView NoticeSeparator = u"\n";
+    static_assert(PageTitle.size() == 4 && BestMatchSortLabel.size() == 3 &&
+                  TotalSuffix.size() == 4 && UpdateTimeFormat.size() == 11 &&
+                  UpdateTimeSuffix.size() == 3 && NoUpdateTime.size() == 4 &&
+                  FlagText.size() == 8 && NoticeSeparator.size() == 1);
+
+    SearchViewModel(ShellViewModel* shell, std::shared_ptr<ApiClient> api,
+                    QObject* parent = nullptr);
+    ~SearchViewModel() override;
+
+    QString Title() const override { return PageTitle.toString(); }
+
+    ListModel<SearchResultItemViewModel>& Items() { return *items_; }
+    ListModel<QString>& SearchTerms() { return *searchTerms_; }
+    const QList<CategoryFilterViewModel*>& CategoryChips() const { return categoryChips_; }
+    AllCategoriesFilterViewModel* AllCategories() const { return allCategories_; }
+    QList<QObject*> FilterChips() const;
+    QStringList SortOptions() const;
+
+    QString SearchText() const { return searchText_; }
+    void setSearchText(QString value);
+    bool FirstFilterFlag() const { return firstFilterFlag_; }
+    void setFirstFilterFlag(bool value);
+    bool SecondFilterFlag() const { return secondFilterFlag_; }
+    void setSecondFilterFlag(bool value);
+    bool IsBusy() const { return isBusy_; }
+    void setIsBusy(bool value);
+    QString StatusText() const { return statusText_; }
+    void setStatusText(QString value);
+    bool HasMore() const { return hasMore_; }
+    void setHasMore(bool value);
+    SearchResultItemViewModel SelectedItem() const { return selectedItem_; }
+    void setSelectedItem(SearchResultItemViewModel value);
+    int SortIndex() const { return sortIndex_; }
+    void setSortIndex(int value);
+    bool IsDistanceSort() const { return sortIndex_ == 2; }
+    QString LocationOverride() const { return locationOverride_; }
+    void setLocationOverride(QString value);
+    QString LocationOverrideLabel() const;
+    bool HasSearchTerms() const { return searchTerms_->Count() > 0; }
+
+    // The terms and the tokens of the typed text joined with single spaces; null without tokens.
+    QString QueryText() const;
+    // The selected chips' categories; empty while all categories are selected.
+    QList<EntityCategory> SelectedCategoryValues() const;
+    QString SortKey() const;
+
+    Command* AddSearchTermCommand();
+    Command* RemoveSearchTermCommand();
+    Command* ApplyLocationOverrideCommand();
+    Command* ClearLocationOverrideCommand();
+    Command* RefreshCommand();
+    Command* LoadMoreCommand();
+    Command* ServerActionCommand();
+
+    [[nodiscard]] QCoro::Task<> AddSearchTermAsync();
+    [[nodiscard]] QCoro::Task<> RemoveSearchTermAsync(QString term);
+    [[nodiscard]] QCoro::Task<> ApplyLocationOverrideAsync();
+    [[nodiscard]] QCoro::Task<> ClearLocationOverrideAsync();
+    [[nodiscard]] QCoro::Task<> RefreshAsync();
+    [[nodiscard]] QCoro::Task<> LoadMoreAsync();
+    [[nodiscard]] QCoro::Task<> ServerActionAsync();
+
+    // The status line of a refresh: the server's name, the total, the update time in local time
+    // (or the text for none), the flag text, then the page's notice.
+    [[nodiscard]] static QString FormatStatusText(const ServerStatus& status,
+                                                  const EntityPage& page);
+
+signals:
+    void SearchTextChanged();
+    void FirstFilterFlagChanged();
+    void SecondFilterFlagChanged();
+    void IsBusyChanged();
+    void StatusTextChanged();
+    void HasMoreChanged();
+    void SelectedItemChanged();
+    void SortIndexChanged();
+    void IsDistanceSortChanged();
+    void LocationOverrideChanged();
+    void LocationOverrideLabelChanged();
+    void HasSearchTermsChanged();
+
+private:
+    // The arguments of one search; a load-more repeats those of the refresh that filled the rows.
+    struct Query {
+        QString Text{};
+        QList<EntityCategory> Categories{};
+        bool FirstFilter = true;
+        bool SecondFilter = false;
+        QString SortKey{};
+        QString Location{};
+        QString LocationOverride{};
+    };
+
+    RowListModel* ItemModel() const { return items_; }
+    RowListModel* SearchTermModel() const { return searchTerms_; }
+    QList<QObject*> CategoryChipObjects() const;
+
+    void OnFirstFilterFlagChanged(bool value);
+    void OnSecondFilterFlagChanged(bool value);
+    void OnSortIndexChanged(int value);
+    void OnSelectedItemChanged(const SearchResultItemViewModel& value);
+    void OnAllCategoriesChanged();
+    void OnCategoryChanged();
+    void SelectAllCategoriesIfAllChipsAre();
+    void StartRefresh();
+
+    [[nodiscard]] QCoro::Task<Query> CurrentQueryAsync() const;
+    [[nodiscard]] QCoro::Task<Ref<EntityPage>> SearchAsync(Query query, int offset);
+    void AppendRows(const EntityPage& page);
+
+    ShellViewModel* shell_;
+    std::shared_ptr<ApiClient> api_;
+    ListModel<SearchResultItemViewModel>* items_;
+    ListModel<QString>* searchTerms_;
+    AllCategoriesFilterViewModel* allCategories_;
+    QList<CategoryFilterViewModel*> categoryChips_;
+
+    QString searchText_;
+    bool firstFilterFlag_ = true;
+    bool secondFilterFlag_ = false;
+    bool isBusy_ = false;
+    QString statusText_;
+    bool hasMore_ = false;
+    SearchResultItemViewModel selectedItem_;
+    int sortIndex_ = 0;
+    QString locationOverride_;
+
+    bool synchronisingChips_ = false;
+    bool refreshPending_ = false;
+    int refreshCounter_ = 0;
+    bool loadingMore_ = false;
+    std::optional<Query> shownQuery_;
+
+    Command* addSearchTermCommand_ = nullptr;
+    Command* removeSearchTermCommand_ = nullptr;
+    Command* applyLocationOverrideCommand_ = nullptr;
+    Command* clearLocationOverrideCommand_ = nullptr;
+    Command* refreshCommand_ = nullptr;
+    Command* loadMoreCommand_ = nullptr;
+    Command* serverActionCommand_ = nullptr;
+};
+
+} // namespace Brenvik
