@@ -2,6 +2,9 @@
 // pages, which navigate through the shell, and the shell, which makes them, do not form a link
 // cycle in the library.
 #include "services/ServerAddress.h"
+#include "viewmodels/FeedPageViewModel.h"
+#include "viewmodels/Lifetime.h"
+#include "viewmodels/SearchViewModel.h"
 #include "viewmodels/ShellViewModel.h"
 
 namespace Brenvik {
@@ -12,10 +15,15 @@ ShellViewModel::ShellViewModel(QObject* parent)
           parent) {}
 
 // Each section's factory makes its page with MakeShared<Page>(shell, std::move(api)) (the browse
-// pages also pass `alternate`). The search, feed and browse page classes are not in the library
-// yet, so no section has pages so far.
+// pages also pass `alternate`). The browse page class is not in the library yet.
 ShellViewModel::SectionPages ShellViewModel::RealSectionPages() {
-    return {.Search = {}, .Feed = {}, .Browse = {}};
+    return {.Search = [](ShellViewModel* shell, std::shared_ptr<ApiClient> api) -> PagePointer {
+                return MakeShared<SearchViewModel>(shell, std::move(api));
+            },
+            .Feed = [](ShellViewModel* shell, std::shared_ptr<ApiClient> api) -> PagePointer {
+                return MakeShared<FeedPageViewModel>(shell, std::move(api));
+            },
+            .Browse = {}};
 }
 
 } // namespace Brenvik
