@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the format, builds everything (warnings as errors) and runs
-# every test.
+# Installs what is missing, checks the format, builds everything (warnings as errors), runs every
+# test, then runs the non-screen tests again under the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,3 +13,9 @@ export QT_QPA_PLATFORM=offscreen
 cmake --preset ci
 cmake --build --preset ci
 ctest --preset ci
+
+# The library, service and view-model tests again, built with the address and undefined-behaviour
+# sanitizers.
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan

@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(found->first()->Start, 5);
         QCOMPARE(found->last()->Start, 5 + (items - 1) * 4);
         VerifyWellFormed(text, found);
-        QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed < 1000 * BRENVIK_TIMING_FACTOR, qPrintable(QString::number(elapsed)));
     }
 };
 

@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(found[0].Value.Start, 5);
         QCOMPARE(found[0].Value.Length, value.size());
         QCOMPARE(found[0].Whole.End(), text.size() - 1);
-        QVERIFY2(elapsed < 100, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed < 100 * BRENVIK_TIMING_FACTOR, qPrintable(QString::number(elapsed)));
     }
 };
 

@@ -275,7 +275,7 @@ private slots:
             QCOMPARE(UnitNumberOrArrowPattern::Instance().ReplaceAll(digits, u"_"), digits);
         });
         qInfo("long runs: %lld ms", elapsed);
-        QVERIFY2(elapsed < 500, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed < 500 * BRENVIK_TIMING_FACTOR, qPrintable(QString::number(elapsed)));
     }
 };
 

@@ -255,7 +255,7 @@ private slots:
             adversarial = std::min(adversarial, ScanNanoseconds(text));
         }
         // A quadratic scan of 100,000 characters takes hundreds of times longer.
-        QVERIFY2(adversarial < 8 * reference + 2'000'000,
+        QVERIFY2(adversarial < 8 * reference + 2'000'000 * BRENVIK_TIMING_FACTOR,
                  qPrintable(u"%1 ns against %2 ns"_s.arg(adversarial).arg(reference)));
     }
 };
