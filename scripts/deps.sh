@@ -12,7 +12,7 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtquick-shapes
   qml6-module-qtqml-workerscript qml6-module-qttest
-  qt6-webengine-dev qml6-module-qtwebengine qml6-module-qtwebchannel
+  qt6-webengine-dev qml6-module-qtwebengine qml6-module-qtwebchannel qt6-webchannel-dev
   fonts-noto-cjk xvfb xauth
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-daemon
 )
