@@ -3,7 +3,6 @@
 #include "services/ApiClient.h"
 #include "services/LocationService.h"
 #include "support/DetachedTask.h"
-#include "text/AddressLinkifier.h"
 #include "viewmodels/Command.h"
 #include "viewmodels/DistanceFormatter.h"
 #include "viewmodels/GroupEntryViewModel.h"
@@ -193,9 +192,7 @@ QCoro::Task<> GroupDetailViewModel::OpenWebsiteAsync() {
 }
 
 QCoro::Task<> GroupDetailViewModel::OpenUrlAsync(QString text) {
-    if (SharedTexts::IsBlank(text))
-        co_return;
-    co_await OpenContentAsync(OpenUri, AddressLinkifier::BuildMapSearchUrl(text));
+    co_await OpenMapSearchAsync(OpenUri, std::move(text));
 }
 
 QCoro::Task<> GroupDetailViewModel::OpenEntryLinkAsync(GroupEntryViewModel* entry) {

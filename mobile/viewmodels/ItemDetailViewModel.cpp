@@ -5,11 +5,14 @@
 #include "services/ApiProtocol.h"
 #include "support/DetachedTask.h"
 #include "viewmodels/Command.h"
+#include "viewmodels/EntityDetailViewModel.h"
 #include "viewmodels/FeedPageViewModel.h"
+#include "viewmodels/Lifetime.h"
 #include "viewmodels/OperationFailure.h"
 #include "viewmodels/PropertyNames.h"
 #include "viewmodels/ScoreStyling.h"
 #include "viewmodels/SharedTexts.h"
+#include "viewmodels/ShellViewModel.h"
 
 #include <QPointer>
 
@@ -337,8 +340,9 @@ QCoro::Task<> ItemDetailViewModel::OpenLinkAsync() {
 }
 
 void ItemDetailViewModel::OpenRelated(const SearchResultItemViewModel& row) {
-    if (row.IsNull())
+    if (row.IsNull() || !shell_)
         return;
+    shell_->NavigateTo(MakeShared<EntityDetailViewModel>(api_, row.Record(), shell_));
 }
 
 } // namespace Brenvik

@@ -9,10 +9,12 @@
 #include "viewmodels/AllCategoriesFilterViewModel.h"
 #include "viewmodels/CategoryFilterViewModel.h"
 #include "viewmodels/Command.h"
+#include "viewmodels/EntityDetailViewModel.h"
 #include "viewmodels/Lifetime.h"
 #include "viewmodels/OperationFailure.h"
 #include "viewmodels/PropertyNames.h"
 #include "viewmodels/SharedTexts.h"
+#include "viewmodels/ShellViewModel.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -231,6 +233,8 @@ void SearchViewModel::OnSortIndexChanged(int) {
 void SearchViewModel::OnSelectedItemChanged(const SearchResultItemViewModel& value) {
     if (value.IsNull())
         return;
+    if (shell_)
+        shell_->NavigateTo(MakeShared<EntityDetailViewModel>(api_, value.Record(), shell_));
     setSelectedItem(SearchResultItemViewModel());
 }
 

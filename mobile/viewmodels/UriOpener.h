@@ -1,6 +1,8 @@
 #pragma once
 
+#include "text/AddressLinkifier.h"
 #include "viewmodels/ExternalAddress.h"
+#include "viewmodels/SharedTexts.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -22,6 +24,13 @@ using UriOpener = std::function<QCoro::Task<>(QUrl)>;
         ExternalAddress::Accept(text, ExternalAddress::Kind::Content);
     if (address)
         co_await opener(*address);
+}
+
+// Opens a place or address mention as a map search; a blank mention opens nothing.
+[[nodiscard]] inline QCoro::Task<> OpenMapSearchAsync(UriOpener opener, QString mention) {
+    if (SharedTexts::IsBlank(mention))
+        co_return;
+    co_await OpenContentAsync(std::move(opener), AddressLinkifier::BuildMapSearchUrl(mention));
 }
 
 } // namespace Brenvik
