@@ -3,6 +3,7 @@
 #include "services/PairingClient.h"
 #include "services/ProfileStore.h"
 #include "viewmodels/ConnectPageViewModel.h"
+#include "viewmodels/SearchViewModel.h"
 #include "viewmodels/ShellViewModel.h"
 
 #include <QCoroTask>
@@ -35,7 +36,7 @@ void DevServerConnectTest::connectsByPrintedLinkAndCode() {
     {
         Testing::ShellFixture fixture;
         PairingClient::SetBaseUrl(address);
-        auto shell = fixture.MakeShell(address);
+        auto shell = fixture.MakeShellWith(ShellViewModel::RealSectionPages(), address);
         shell->ShowSearch();
         auto* page = qobject_cast<ConnectPageViewModel*>(shell->CurrentPage());
         QVERIFY(page);
@@ -44,7 +45,8 @@ void DevServerConnectTest::connectsByPrintedLinkAndCode() {
         QCoro::waitFor(page->SubmitAsync());
 
         QVERIFY2(shell->Connection(), qPrintable(page->StatusText()));
-        QCOMPARE(shell->CurrentPagePointer(), fixture.madePages.last().lock());
+        QVERIFY(qobject_cast<SearchViewModel*>(shell->CurrentPage()));
+        QVERIFY(shell->IsSearchPage());
         QVERIFY(shell->BackStack().isEmpty());
         const Ref<ConnectionProfile> saved = ProfileStore::Load();
         QVERIFY(saved);

@@ -91,10 +91,16 @@ struct ShellFixture {
 
     // The shell of a test; its default address is the in-process peer's unless given.
     std::unique_ptr<ShellViewModel> MakeShell(QString defaultAddress = {}) {
+        return MakeShellWith(TestPages(), std::move(defaultAddress));
+    }
+    std::unique_ptr<ShellViewModel> MakeShellWith(ShellViewModel::SectionPages pages,
+                                                  QString defaultAddress = {}) {
         if (defaultAddress.isNull())
             defaultAddress = peer->BaseUrl().toString();
-        return std::make_unique<ShellViewModel>(ShellViewModel::Environment{
-            .DefaultAddress = defaultAddress, .Now = [this] { return now; }, .Pages = TestPages()});
+        return std::make_unique<ShellViewModel>(
+            ShellViewModel::Environment{.DefaultAddress = defaultAddress,
+                                        .Now = [this] { return now; },
+                                        .Pages = std::move(pages)});
     }
 
     static bool IsManifestRequest(const RecordedRequest& request) {

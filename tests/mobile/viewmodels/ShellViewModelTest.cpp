@@ -6,6 +6,8 @@
 #include "security/ConnectionPolicy.h"
 #include "services/ProfileStore.h"
 #include "viewmodels/ConnectPageViewModel.h"
+#include "viewmodels/FeedPageViewModel.h"
+#include "viewmodels/SearchViewModel.h"
 #include "viewmodels/StartPageViewModel.h"
 #include "viewmodels/UpdateNoticeViewModel.h"
 
@@ -58,6 +60,7 @@ private slots:
     void noProfile_searchTabOpensConnectPage();
     void savedProfile_opensConnection_andCachesSections();
     void sectionWithoutPages_staysPut();
+    void realPages_sectionFlags();
     void openAccount_thenGoBack();
     void handleLink_data();
     void handleLink();
@@ -160,6 +163,20 @@ void ShellViewModelTest::sectionWithoutPages_staysPut() {
     QVERIFY(shell.IsStartPage());
     shell.ShowSearch();
     QCOMPARE(shell.CurrentPagePointer(), fixture->madePages.last().lock());
+}
+
+void ShellViewModelTest::realPages_sectionFlags() {
+    ProfileStore::Save(fixture->PeerProfile());
+    auto shell = fixture->MakeShellWith(ShellViewModel::RealSectionPages());
+    shell->ShowSearch();
+    QVERIFY(qobject_cast<SearchViewModel*>(shell->CurrentPage()));
+    QVERIFY(shell->IsSearchPage() && shell->IsTopLevelPage() && !shell->IsFeedPage());
+    QCOMPARE(shell->Title(), shell->CurrentPage()->Title());
+    shell->ShowFeed();
+    QVERIFY(qobject_cast<FeedPageViewModel*>(shell->CurrentPage()));
+    QVERIFY(shell->IsFeedPage() && shell->IsTopLevelPage() && !shell->IsSearchPage());
+    QVERIFY(!shell->IsBrowsePage() && !shell->IsAltBrowsePage() && !shell->IsStartPage());
+    QTRY_VERIFY(fixture->ApiRequests() > 0); // the new pages load
 }
 
 void ShellViewModelTest::openAccount_thenGoBack() {
