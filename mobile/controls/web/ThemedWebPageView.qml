@@ -1,0 +1,72 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Universal
+import QtWebEngine
+import Brenvik.Mobile
+
+// The start page: the service's page for the theme in force when it is first shown. Its web view
+// is made once, after the first frame of the window the view is attached to; a view that cannot
+// be made leaves a failure text, and the next attachment tries again.
+Item {
+    id: root
+
+    required property StartPageViewModel vm
+    // What makes the web view; tests replace it.
+    property Component webViewComponent: defaultWebView
+    property Item webView: null
+    property string failure: ""
+    onWindowChanged: {
+        const window = root.Window.window;
+        if (window !== null && root.webView === null)
+            window.frameSwapped.connect(root.attachAfterFrame);
+    }
+
+    function attachAfterFrame() {
+        root.Window.window.frameSwapped.disconnect(root.attachAfterFrame);
+        root.createWebView();
+    }
+
+    function createWebView() {
+        const made = webViewComponent.status === Component.Ready ? webViewComponent.createObject(root) : null;
+        if (made === null) {
+            failure = StartPageNavigation.failureText(webViewComponent.errorString());
+            return;
+        }
+        failure = "";
+        webView = made;
+        made.url = StartPageNavigation.address(Theme.IsDark);
+    }
+
+    Component {
+        id: defaultWebView
+
+        WebEngineView {
+            anchors.fill: parent
+            settings.localContentCanAccessFileUrls: false
+            settings.localContentCanAccessRemoteUrls: false
+            settings.javascriptCanOpenWindows: false
+            settings.javascriptCanAccessClipboard: false
+            onNavigationRequested: function (request) {
+                const clicked = request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation;
+                if (!StartPageNavigation.allows(request.url, request.isMainFrame, clicked))
+                    request.reject();
+            }
+            onNewWindowRequested: function (request) {
+                if (StartPageNavigation.allows(request.requestedUrl, true, request.userInitiated))
+                    url = request.requestedUrl;
+            }
+            onFeaturePermissionRequested: function (securityOrigin, feature) {
+                grantFeaturePermission(securityOrigin, feature, false);
+            }
+        }
+    }
+
+    Label {
+        anchors.fill: parent
+        anchors.margins: 12
+        visible: root.failure !== ""
+        text: root.failure
+        wrapMode: Text.Wrap
+        textFormat: Text.PlainText
+    }
+}

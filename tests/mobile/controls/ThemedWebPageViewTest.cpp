@@ -1,0 +1,225 @@
+#include "TestHttpServer.h"
+#include "WebPages.h"
+#include "app/Theme.h"
+#include "controls/StartPageNavigation.h"
+#include "services/ServerAddress.h"
+#include "viewmodels/ExternalAddress.h"
+#include "viewmodels/QmlModule.h"
+#include "viewmodels/StartPageViewModel.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtWebEngineQuick>
+#include <memory>
+#include <unistd.h>
+
+using namespace Brenvik;
+using namespace Brenvik::Testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QUrl ViewUrl(u"qrc:/Brenvik/Mobile/controls/web/ThemedWebPageView.qml"_s);
+constexpr int LoadTimeout = 30000;
+
+TestHttpServer* Server = nullptr;
+
+void SetDark(bool dark) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, dark ? Qt::black : Qt::white);
+    palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+    QGuiApplication::setPalette(palette);
+    QTRY_COMPARE(Theme::Current().IsDark(), dark);
+}
+
+qsizetype StartPageRequests(QByteArrayView mode) {
+    qsizetype count = 0;
+    for (const RecordedRequest& request : Server->Requests()) {
+        if (request.Path == "/app/welcome.html" &&
+            request.Target.endsWith(QByteArray(QByteArray("mode=") + mode)))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+class ThemedWebPageViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { ExternalAddress::SetLauncher({}); }
+    void init();
+    void cleanup();
+    void loadsThemedPageAfterFirstFrame();
+    void foreignLinkGoesToLauncherAndPageStays();
+    void secondAttachChangesNothing();
+    void themeSwitchKeepsPageNewViewTakesNewTheme();
+    void failedCreationShowsTextAndRetriesAtNextAttach();
+
+private:
+    QQuickItem* MakeView(QQmlComponent* webView = nullptr);
+    QQuickItem* WebView() const { return m_view->property("webView").value<QQuickItem*>(); }
+    bool Loaded() const;
+
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    StartPageViewModel m_vm;
+    QQuickItem* m_view = nullptr;
+    QList<QUrl> m_opened;
+};
+
+void ThemedWebPageViewTest::initTestCase() {
+    PrepareQmlEngine(m_engine);
+    ExternalAddress::SetLauncher([this](const QUrl& address) { m_opened.append(address); });
+    SetDark(false);
+}
+
+void ThemedWebPageViewTest::init() {
+    m_opened.clear();
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(420, 860);
+}
+
+void ThemedWebPageViewTest::cleanup() {
+    delete m_view;
+    m_view = nullptr;
+    m_window.reset();
+    SetDark(false);
+}
+
+QQuickItem* ThemedWebPageViewTest::MakeView(QQmlComponent* webView) {
+    QQmlComponent component(&m_engine, ViewUrl);
+    QVariantMap properties{{u"vm"_s, QVariant::fromValue(&m_vm)}};
+    if (webView)
+        properties.insert(u"webViewComponent"_s, QVariant::fromValue(webView));
+    auto* view = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
+    if (!view)
+        qWarning().noquote() << component.errorString();
+    return view;
+}
+
+bool ThemedWebPageViewTest::Loaded() const {
+    QQuickItem* web = WebView();
+    return web && !web->property("loading").toBool() &&
+           web->property("loadProgress").toInt() == 100;
+}
+
+void ThemedWebPageViewTest::loadsThemedPageAfterFirstFrame() {
+    m_view = MakeView();
+    QVERIFY(m_view);
+    QVERIFY(!WebView());
+    m_view->setParentItem(m_window->contentItem());
+    m_view->setSize(m_window->size());
+    m_window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(Loaded(), LoadTimeout);
+    QCOMPARE(WebView()->property("url").toUrl(), StartPageNavigation().address(false));
+    QVERIFY(StartPageRequests("light") >= 1);
+    QCOMPARE(m_view->property("failure").toString(), QString());
+}
+
+void ThemedWebPageViewTest::foreignLinkGoesToLauncherAndPageStays() {
+    m_view = MakeView();
+    m_view->setParentItem(m_window->contentItem());
+    m_view->setSize(m_window->size());
+    m_window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(Loaded(), LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(200, 400));
+            return !m_opened.isEmpty();
+        }(),
+        LoadTimeout);
+    QCOMPARE(m_opened.front(), QUrl(u"http://127.0.0.1:9/elsewhere"_s));
+    QTest::qWait(300);
+    QCOMPARE(WebView()->property("url").toUrl(), StartPageNavigation().address(false));
+}
+
+void ThemedWebPageViewTest::secondAttachChangesNothing() {
+    m_view = MakeView();
+    m_view->setParentItem(m_window->contentItem());
+    m_view->setSize(m_window->size());
+    m_window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(Loaded(), LoadTimeout);
+    QQuickItem* first = WebView();
+    const qsizetype requests = StartPageRequests("light");
+
+    QQuickWindow other;
+    other.resize(420, 860);
+    other.show();
+    m_view->setParentItem(other.contentItem());
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QTest::qWait(300);
+    m_view->setParentItem(m_window->contentItem());
+    QTest::qWait(300);
+    QCOMPARE(WebView(), first);
+    QCOMPARE(StartPageRequests("light"), requests);
+}
+
+void ThemedWebPageViewTest::themeSwitchKeepsPageNewViewTakesNewTheme() {
+    m_view = MakeView();
+    m_view->setParentItem(m_window->contentItem());
+    m_view->setSize(m_window->size());
+    m_window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(Loaded(), LoadTimeout);
+    const qsizetype requests = StartPageRequests("light");
+
+    SetDark(true);
+    QTest::qWait(300);
+    QCOMPARE(WebView()->property("url").toUrl(), StartPageNavigation().address(false));
+    QCOMPARE(StartPageRequests("light"), requests);
+
+    QQuickItem* second = MakeView();
+    second->setParentItem(m_window->contentItem());
+    second->setSize(m_window->size());
+    QTRY_VERIFY_WITH_TIMEOUT(second->property("webView").value<QQuickItem*>(), LoadTimeout);
+    QCOMPARE(second->property("webView").value<QQuickItem*>()->property("url").toUrl(),
+             StartPageNavigation().address(true));
+    QTRY_VERIFY_WITH_TIMEOUT(StartPageRequests("dark") >= 1, LoadTimeout);
+    delete second;
+}
+
+void ThemedWebPageViewTest::failedCreationShowsTextAndRetriesAtNextAttach() {
+    QQmlComponent broken(&m_engine);
+    broken.setData("import QtQuick\nNoSuchType {}\n", QUrl(u"qrc:/broken.qml"_s));
+    m_view = MakeView(&broken);
+    QVERIFY(m_view);
+    m_view->setParentItem(m_window->contentItem());
+    m_window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_view->property("failure").toString().isEmpty(), LoadTimeout);
+    const QString failure = m_view->property("failure").toString();
+    QVERIFY(failure.startsWith(StartPageNavigation::FailurePrefix));
+    QVERIFY(failure.endsWith(StartPageNavigation::FailureSuffix));
+    QVERIFY(failure.contains(u"NoSuchType"_s));
+    QVERIFY(!WebView());
+
+    QQmlComponent working(&m_engine);
+    working.setData("import QtQuick\nItem { property url url }\n", QUrl(u"qrc:/working.qml"_s));
+    m_view->setProperty("webViewComponent", QVariant::fromValue(&working));
+    m_view->setParentItem(nullptr);
+    m_view->setParentItem(m_window->contentItem());
+    QTRY_VERIFY_WITH_TIMEOUT(WebView(), LoadTimeout);
+    QCOMPARE(m_view->property("failure").toString(), QString());
+    QCOMPARE(WebView()->property("url").toUrl(), StartPageNavigation().address(false));
+}
+
+int main(int argc, char** argv) {
+    // The WebEngine sandbox cannot start as root; elsewhere it stays on.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    TestHttpServer server;
+    ServeWebPages(server);
+    Server = &server;
+    qputenv(ServerAddress::DevelopmentVariable, server.BaseUrl().toString().toUtf8());
+    QtWebEngineQuick::initialize();
+    QGuiApplication app(argc, argv);
+    ThemedWebPageViewTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ThemedWebPageViewTest.moc"

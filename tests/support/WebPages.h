@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Brenvik::Testing {
+
+class TestHttpServer;
+
+// Serves the service's web pages as the app addresses them: the start page (its mode query gives
+// a light or dark page; one link fills the page and leads off the service).
+void ServeWebPages(TestHttpServer& server);
+
+} // namespace Brenvik::Testing
