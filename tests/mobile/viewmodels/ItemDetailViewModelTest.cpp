@@ -69,6 +69,7 @@ private slots:
     void note_data();
     void note();
     void note_failedSaveChangesNothing();
+    void note_editDuringSaveStaysUnsaved();
     void load_keepsAnUnsavedEdit();
     void attributes_data();
     void attributes();
@@ -229,6 +230,21 @@ void ItemDetailViewModelTest::note_failedSaveChangesNothing() {
     QVERIFY(page->Item().IsSameObject(before));
     QCoro::waitFor(page->LoadAsync(false));
     QCOMPARE(page->NoteText(), u"새 메모"_s); // still an unsaved edit
+}
+
+void ItemDetailViewModelTest::note_editDuringSaveStaysUnsaved() {
+    auto page = Open(Sample());
+    QVERIFY(Settled(*page));
+    fixture->peer->Hold(ServiceOperation::SaveFeedItemNote);
+    page->setNoteText(u"보낸 메모"_s);
+    auto save = page->SaveNoteAsync();
+    QVERIFY(fixture->WaitHeld(ServiceOperation::SaveFeedItemNote));
+    page->setNoteText(u"보낸 메모, 그리고 더"_s); // typed while the save is on its way
+    fixture->peer->Release(ServiceOperation::SaveFeedItemNote);
+    QCoro::waitFor(std::move(save));
+    QCOMPARE(page->Item()->Note, u"보낸 메모"_s);
+    QCoro::waitFor(page->LoadAsync(false));
+    QCOMPARE(page->NoteText(), u"보낸 메모, 그리고 더"_s);
 }
 
 void ItemDetailViewModelTest::load_keepsAnUnsavedEdit() {
