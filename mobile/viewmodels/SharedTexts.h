@@ -42,6 +42,14 @@ static_assert(CountSuffix.size() == 1 && AllCategoriesName.size() == 5 &&
               NameSortLabel.size() == 3 && NoLocationOverrideLabel.size() == 16 &&
               LocationOverridePrefix.size() == 4);
 
+// Titles of the section pages; the main view's tabs show the same texts.
+inline constexpr QStringView SearchPageTitle = u"통합검색";
+inline constexpr QStringView FeedPageTitle = u"소식";
+inline constexpr QStringView BrowsePageTitle = u"모임목록 둘러보기";
+inline constexpr QStringView AltBrowsePageTitle = u"행사";
+static_assert(SearchPageTitle.size() == 4 && FeedPageTitle.size() == 2 &&
+              BrowsePageTitle.size() == 9 && AltBrowsePageTitle.size() == 2);
+
 // None, empty or white space only.
 inline bool IsBlank(QStringView text) {
     return text.trimmed().isEmpty();

@@ -152,7 +152,7 @@ public:
     void ApplyUpdateManifest(const Ref<UpdateManifest>& manifest);
     void ShowUpdateNotice(const Ref<UpdateManifest>& manifest);
     void DismissUpdate();
-    void HideUpdateBanner();
+    Q_INVOKABLE void HideUpdateBanner();
     // Checks for an update unless the last check is less than two minutes old.
     void CheckForUpdatesIfStale();
 

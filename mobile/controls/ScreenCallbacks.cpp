@@ -1,0 +1,58 @@
+#include "ScreenCallbacks.h"
+
+#include "viewmodels/ConnectPageViewModel.h"
+#include "viewmodels/ExternalAddress.h"
+#include "viewmodels/GroupDetailViewModel.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace Brenvik {
+namespace {
+
+bool IsShown(const QPointer<QQuickItem>& screen) {
+    return screen && screen->window();
+}
+
+// Gives a page of type Page the screen's opener; false for an object of another type.
+template <class Page> bool HandOpener(QObject* viewModel, const QPointer<QQuickItem>& screen) {
+    auto* page = qobject_cast<Page*>(viewModel);
+    if (page)
+        page->OpenUri = [screen](QUrl address) {
+            return ScreenCallbacks::OpenUriAsync(screen, address);
+        };
+    return page;
+}
+
+} // namespace
+
+ScreenCallbacks::ScreenCallbacks(QQuickItem* parent)
+    : QQuickItem(parent) {}
+
+void ScreenCallbacks::setViewModel(QObject* viewModel) {
+    if (m_viewModel == viewModel)
+        return;
+    m_viewModel = viewModel;
+    const QPointer<QQuickItem> screen(this);
+    if (HandOpener<ConnectPageViewModel>(viewModel, screen))
+        static_cast<ConnectPageViewModel*>(viewModel)->CopyText = [screen](QString text) {
+            return CopyTextAsync(screen, text);
+        };
+    else
+        HandOpener<GroupDetailViewModel>(viewModel, screen);
+    emit viewModelChanged();
+}
+
+QCoro::Task<> ScreenCallbacks::OpenUriAsync(QPointer<QQuickItem> screen, QUrl address) {
+    if (IsShown(screen))
+        ExternalAddress::Open(address, ExternalAddress::Kind::Content);
+    co_return;
+}
+
+QCoro::Task<> ScreenCallbacks::CopyTextAsync(QPointer<QQuickItem> screen, QString text) {
+    if (IsShown(screen))
+        QGuiApplication::clipboard()->setText(text);
+    co_return;
+}
+
+} // namespace Brenvik

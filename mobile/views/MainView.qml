@@ -1,0 +1,278 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Universal
+import Brenvik.Mobile
+
+// The frame around every page: the top bar, the update banner, the section tabs, the current
+// page, and the update prompt over all of them.
+Rectangle {
+    id: root
+
+    required property ShellViewModel vm
+
+    // The update banner and the prompt's download button: hide the prompt, then open the update
+    // address when it is one the app may open.
+    function onUpdateButtonClick() {
+        root.vm.HideUpdateBanner()
+        AddressOpener.openUpdate(root, root.vm.UpdateUrl)
+    }
+
+    Universal.theme: Theme.IsDark ? Universal.Dark : Universal.Light
+    color: Theme.PageBackgroundBrush
+
+    // White text on a bar of its own colour; shows a light veil under the pointer.
+    component BarButton: TextButton {
+        id: barButton
+
+        textColor: "#FFFFFF"
+        background: Rectangle {
+            implicitWidth: 32
+            implicitHeight: 32
+            radius: 4
+            color: barButton.down ? "#33FFFFFF" : barButton.hovered ? "#1AFFFFFF" : "#00FFFFFF"
+        }
+    }
+
+    // Blue in both themes, whatever the theme's accent.
+    component BlueButton: TextButton {
+        id: blueButton
+
+        textColor: "#FFFFFF"
+        font.weight: Font.DemiBold
+        background: Rectangle {
+            implicitWidth: 32
+            implicitHeight: 32
+            color: blueButton.down ? "#1E40AF" : "#1D4ED8"
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Rectangle {
+            objectName: "topBar"
+            Layout.fillWidth: true
+            implicitHeight: topRow.implicitHeight + 20
+            color: "#111827"
+
+            RowLayout {
+                id: topRow
+
+                anchors.fill: parent
+                anchors.leftMargin: 8
+                anchors.rightMargin: 8
+                anchors.topMargin: 10
+                anchors.bottomMargin: 10
+                spacing: 0
+
+                BarButton {
+                    objectName: "backButton"
+                    text: MainViewTexts.BackLabel
+                    visible: root.vm.CanGoBack
+                    enabled: root.vm.GoBackCommand.canExecute
+                    onClicked: root.vm.GoBackCommand.execute()
+                }
+
+                Text {
+                    objectName: "pageTitle"
+                    Layout.fillWidth: true
+                    text: root.vm.Title
+                    textFormat: Text.PlainText
+                    color: "#FFFFFF"
+                    font.pixelSize: 17
+                    font.weight: Font.DemiBold
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                }
+
+                BarButton {
+                    objectName: "accountButton"
+                    text: MainViewTexts.AccountLabel
+                    font.pixelSize: 12
+                    visible: root.vm.CanOpenAccount
+                    enabled: root.vm.OpenAccountCommand.canExecute
+                    onClicked: root.vm.OpenAccountCommand.execute()
+                }
+            }
+        }
+
+        BlueButton {
+            objectName: "updateBanner"
+            Layout.fillWidth: true
+            visible: root.vm.HasUpdate
+            text: root.vm.UpdateText
+            font.pixelSize: 13
+            leftPadding: 12
+            rightPadding: 12
+            topPadding: 9
+            bottomPadding: 9
+            onClicked: root.onUpdateButtonClick()
+        }
+
+        Item {
+            id: tabs
+
+            // The five tabs share the width in these proportions; each but the first keeps 5 to
+            // its left inside its share.
+            readonly property list<real> weights: [1, 1.05, 0.8, 1.05, 0.8]
+            readonly property list<real> starts: [0, 1, 2.05, 2.85, 3.9]
+            readonly property real unit: tabs.width / 4.7
+
+            objectName: "sectionTabs"
+            Layout.fillWidth: true
+            Layout.leftMargin: 8
+            Layout.rightMargin: 8
+            Layout.topMargin: 8
+            implicitHeight: startTab.implicitHeight
+            visible: root.vm.IsTopLevelPage
+
+            component Tab: SectionTab {
+                required property int index
+
+                x: tabs.starts[index] * tabs.unit + (index > 0 ? 5 : 0)
+                width: tabs.weights[index] * tabs.unit - (index > 0 ? 5 : 0)
+                height: tabs.height
+                leftPadding: 4
+                rightPadding: 4
+                topPadding: 6
+                bottomPadding: 6
+                ToolTip.visible: ToolTip.text.length > 0 && hovered
+                ToolTip.delay: 600
+            }
+
+            Tab {
+                id: startTab
+
+                objectName: "startTab"
+                index: 0
+                text: MainViewTexts.StartTab
+                checked: root.vm.IsStartPage
+                onClicked: root.vm.ShowStartCommand.execute()
+            }
+            Tab {
+                objectName: "searchTab"
+                index: 1
+                text: MainViewTexts.SearchTab
+                checked: root.vm.IsSearchPage
+                onClicked: root.vm.ShowSearchCommand.execute()
+            }
+            Tab {
+                objectName: "feedTab"
+                index: 2
+                text: MainViewTexts.FeedTab
+                checked: root.vm.IsFeedPage
+                onClicked: root.vm.ShowFeedCommand.execute()
+            }
+            Tab {
+                objectName: "browseTab"
+                index: 3
+                text: MainViewTexts.BrowseTab
+                ToolTip.text: MainViewTexts.BrowseTip
+                checked: root.vm.IsBrowsePage
+                onClicked: root.vm.ShowBrowseCommand.execute()
+            }
+            Tab {
+                objectName: "altBrowseTab"
+                index: 4
+                text: MainViewTexts.AltBrowseTab
+                ToolTip.text: MainViewTexts.AltBrowseTip
+                checked: root.vm.IsAltBrowsePage
+                onClicked: root.vm.ShowAltBrowseCommand.execute()
+            }
+        }
+
+        // Keeps the page's place while the page itself is hidden under the prompt.
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            PageHost {
+                objectName: "pageHost"
+                anchors.fill: parent
+                page: root.vm.CurrentPage
+                visible: !root.vm.ShowUpdatePrompt
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "updatePrompt"
+        anchors.fill: parent
+        color: "#99000000"
+        visible: root.vm.ShowUpdatePrompt
+
+        // Nothing below the veil takes the pointer while the prompt is open.
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            onWheel: wheel => wheel.accepted = true
+        }
+
+        Card {
+            anchors.centerIn: parent
+            width: Math.min(420, parent.width - 48)
+            padding: 20
+
+            ColumnLayout {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                spacing: 14
+
+                Label {
+                    Layout.fillWidth: true
+                    text: MainViewTexts.PromptHeading
+                    textFormat: Text.PlainText
+                    font.pixelSize: 17
+                    font.weight: Font.Bold
+                    wrapMode: Text.Wrap
+                }
+
+                Label {
+                    objectName: "promptText"
+                    Layout.fillWidth: true
+                    text: root.vm.UpdatePromptText
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                }
+
+                MutedText {
+                    Layout.fillWidth: true
+                    text: MainViewTexts.PromptNote
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+
+                    TextButton {
+                        objectName: "dismissButton"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        text: MainViewTexts.DismissLabel
+                        leftPadding: 10
+                        rightPadding: 10
+                        topPadding: 9
+                        bottomPadding: 9
+                        enabled: root.vm.DismissUpdateCommand.canExecute
+                        onClicked: root.vm.DismissUpdateCommand.execute()
+                    }
+
+                    BlueButton {
+                        objectName: "downloadButton"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        text: MainViewTexts.DownloadLabel
+                        leftPadding: 10
+                        rightPadding: 10
+                        topPadding: 9
+                        bottomPadding: 9
+                        onClicked: root.onUpdateButtonClick()
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,315 @@
+#include "ShellFixture.h"
+#include "app/App.h"
+#include "viewmodels/ExternalAddress.h"
+#include "viewmodels/Lifetime.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+using namespace Brenvik;
+using namespace Brenvik::Testing;
+
+namespace {
+
+const QString NewerVersion = QStringLiteral("9.9.9");
+const QString UpdatePage = QStringLiteral("https://example.org/brenvik/update");
+
+enum class Manifest { Current, Newer, Dismissed, Required };
+
+void UsePalette(bool dark) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, dark ? QColor(0x20, 0x20, 0x20) : QColor(0xF0, 0xF0, 0xF0));
+    palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+    QGuiApplication::setPalette(palette);
+}
+
+Ref<UpdateManifest> ManifestOf(Manifest kind, const QString& address) {
+    UpdateManifest manifest{.MinimumVersion = QStringLiteral("0.0.0"),
+                            .LatestVersion = ShellViewModel::CurrentVersionText()};
+    if (kind != Manifest::Current) {
+        manifest.LatestVersion = NewerVersion;
+        manifest.DownloadUrl = address;
+    }
+    if (kind == Manifest::Required)
+        manifest = UpdateManifest{.Required = true,
+                                  .MinimumVersion = NewerVersion,
+                                  .LatestVersion = NewerVersion,
+                                  .DownloadUrl = address};
+    return manifest;
+}
+
+} // namespace
+
+// The main view on the real shell, its update state from the service peer on loopback.
+class MainViewTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::optional<ShellFixture> m_fixture;
+    std::unique_ptr<App> m_app;
+    QList<QUrl> m_opened;
+
+    ShellViewModel& Shell() { return *m_app->Shell(); }
+    QQuickWindow& Window() { return *m_app->MainWindow(); }
+    QQuickItem* Item(const char* name) {
+        auto* item = Window().contentItem()->findChild<QQuickItem*>(QString::fromLatin1(name));
+        if (!item)
+            qFatal("the main view has no %s", name);
+        return item;
+    }
+    bool Shown(const char* name) { return Item(name)->isVisible(); }
+    void Click(const char* name) {
+        QQuickItem* item = Item(name);
+        QTest::mouseClick(&Window(), Qt::LeftButton, {},
+                          item->mapToScene({item->width() / 2, item->height() / 2}).toPoint());
+    }
+    QColor Pixel(const char* name, QPointF at) {
+        return Window().grabWindow().pixelColor(Item(name)->mapToScene(at).toPoint());
+    }
+
+    // The app on a fresh fixture whose peer serves `manifest`; returns once it is applied.
+    void Start(Manifest manifest, const QString& address = UpdatePage) {
+        m_app.reset();
+        m_fixture.reset();
+        m_fixture.emplace();
+        ServiceContent content = m_fixture->peer->Content();
+        content.Manifest = ManifestOf(manifest, address);
+        m_fixture->peer->SetContent(content);
+        if (manifest == Manifest::Dismissed)
+            ShellViewModel::WriteDismissedVersion(NewerVersion);
+        m_app = std::make_unique<App>(
+            ShellViewModel::Environment{.DefaultAddress = m_fixture->peer->BaseUrl().toString(),
+                                        .Pages = m_fixture->TestPages()});
+        m_app->OnFrameworkInitializationCompleted(DesktopLifetime{});
+        QVERIFY(QTest::qWaitForWindowExposed(&Window()));
+        if (manifest == Manifest::Current)
+            QTRY_COMPARE(m_fixture->ManifestRequests(), 1);
+        else if (manifest == Manifest::Required)
+            QTRY_VERIFY(Shell().IsUpdateRequired());
+        else
+            QTRY_COMPARE(Shell().AvailableVersion(), NewerVersion);
+        QCoreApplication::processEvents();
+    }
+
+    void SaveScreenshot(const QString& name) {
+        const QString folder = QStringLiteral(BRENVIK_SCREENSHOT_DIR);
+        QDir().mkpath(folder);
+        for (bool dark : {false, true}) {
+            UsePalette(dark);
+            QCoreApplication::processEvents();
+            QVERIFY(Window().grabWindow().save(folder + u'/' + name +
+                                               (dark ? u"-dark.png" : u"-light.png")));
+        }
+        UsePalette(false);
+    }
+
+private slots:
+    void initTestCase() {
+        UsePalette(false);
+        ExternalAddress::SetLauncher([this](const QUrl& address) { m_opened.append(address); });
+    }
+    void init() {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        m_opened.clear();
+    }
+    void cleanup() {
+        m_app.reset();
+        UsePalette(false);
+    }
+    void cleanupTestCase() {
+        m_fixture.reset();
+        ExternalAddress::SetLauncher({});
+    }
+
+    void statesShowTheirElements_data() {
+        QTest::addColumn<int>("manifest");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("checkedTab");
+        QTest::addColumn<QString>("screenshot");
+        const int current = int(Manifest::Current);
+        QTest::newRow("start page") << current << ""
+                                    << "accountButton sectionTabs pageHost"
+                                    << "startTab"
+                                    << "start";
+        QTest::newRow("connect page as root") << current << "link"
+                                              << "sectionTabs pageHost"
+                                              << "searchTab"
+                                              << "connect-root";
+        QTest::newRow("pushed detail") << current << "push"
+                                       << "backButton accountButton pageHost"
+                                       << ""
+                                       << "";
+        QTest::newRow("newer version") << int(Manifest::Newer) << ""
+                                       << "accountButton updateBanner sectionTabs updatePrompt"
+                                       << "startTab"
+                                       << "update-prompt";
+        QTest::newRow("dismissed version") << int(Manifest::Dismissed) << ""
+                                           << "accountButton updateBanner sectionTabs pageHost"
+                                           << "startTab"
+                                           << "";
+        QTest::newRow("required update") << int(Manifest::Required) << ""
+                                         << "pageHost"
+                                         << ""
+                                         << "required-update";
+    }
+    void statesShowTheirElements() {
+        QFETCH(int, manifest);
+        QFETCH(QString, step);
+        QFETCH(QString, shown);
+        QFETCH(QString, checkedTab);
+        QFETCH(QString, screenshot);
+        Start(Manifest(manifest));
+        if (step == u"link")
+            Shell().HandleLink(PairingPeer::AppLink(m_fixture->PeerProfile()));
+        if (step == u"push")
+            Shell().NavigateTo(MakeShared<SectionPage>(QStringLiteral("세부")));
+        QCoreApplication::processEvents();
+
+        const QStringList expected = shown.split(u' ', Qt::SkipEmptyParts);
+        for (const char* name : {"backButton", "accountButton", "updateBanner", "sectionTabs",
+                                 "pageHost", "updatePrompt"})
+            QVERIFY2(Shown(name) == expected.contains(QString::fromLatin1(name)), name);
+        QVERIFY(Shown("pageTitle"));
+        QCOMPARE(Item("pageTitle")->property("text").toString(), Shell().Title());
+        for (const char* tab : {"startTab", "searchTab", "feedTab", "browseTab", "altBrowseTab"})
+            QVERIFY2(Item(tab)->property("checked").toBool() == (checkedTab == QLatin1String(tab)),
+                     tab);
+        if (!screenshot.isEmpty())
+            SaveScreenshot(screenshot);
+    }
+
+    void bannerAndDownloadOpenOnlyAnAcceptedAddress_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opens");
+        for (const char* button : {"updateBanner", "downloadButton"}) {
+            QTest::addRow("%s, https", button) << button << UpdatePage << true;
+            QTest::addRow("%s, relative", button) << button << "/download/app" << false;
+            QTest::addRow("%s, http", button) << button << "http://example.org/app" << false;
+            QTest::addRow("%s, file", button) << button << "file:///tmp/app" << false;
+        }
+    }
+    void bannerAndDownloadOpenOnlyAnAcceptedAddress() {
+        QFETCH(QString, button);
+        QFETCH(QString, address);
+        QFETCH(bool, opens);
+        Start(Manifest::Newer, address);
+        QVERIFY(Shown("updatePrompt"));
+        if (button == u"updateBanner") { // under the prompt until it is hidden
+            Shell().HideUpdateBanner();
+            QVERIFY(!Shown("updatePrompt"));
+        }
+        Click(button.toLatin1().constData());
+        QTRY_VERIFY(!Shown("updatePrompt"));
+        QVERIFY(Shown("updateBanner") && Shown("pageHost"));
+        QCOMPARE(m_opened, opens ? QList<QUrl>{QUrl(address)} : QList<QUrl>{});
+        QVERIFY(ShellViewModel::ReadDismissedVersion().isNull());
+    }
+
+    void dismissStoresTheVersion() {
+        Start(Manifest::Newer);
+        Click("dismissButton");
+        QTRY_VERIFY(!Shown("updatePrompt"));
+        QCOMPARE(ShellViewModel::ReadDismissedVersion(), NewerVersion);
+        QVERIFY(Shown("updateBanner"));
+        QVERIFY(m_opened.isEmpty());
+    }
+
+    void aPressedTabNeverStaysCheckedAgainstItsFlag() {
+        Start(Manifest::Current);
+        Click("startTab");
+        QTRY_VERIFY(Shell().IsStartPage());
+        QVERIFY(Item("startTab")->property("checked").toBool());
+        Click("feedTab"); // no connection yet: the connect page, shown as the search section
+        QTRY_VERIFY(Shell().IsSearchPage());
+        QVERIFY(!Item("feedTab")->property("checked").toBool());
+        QVERIFY(Item("searchTab")->property("checked").toBool());
+        QVERIFY(!Item("startTab")->property("checked").toBool());
+    }
+
+    void tabsShareTheWidthByWeight() {
+        Start(Manifest::Current);
+        const qreal total = Item("sectionTabs")->width();
+        QCOMPARE(total, 420 - 16);
+        const char* tabs[] = {"startTab", "searchTab", "feedTab", "browseTab", "altBrowseTab"};
+        const qreal weights[] = {1, 1.05, 0.8, 1.05, 0.8};
+        for (int i = 0; i < 5; ++i) {
+            const qreal share = Item(tabs[i])->width() + (i > 0 ? 5 : 0);
+            QVERIFY2(qAbs(share - total * weights[i] / 4.7) < 0.01, tabs[i]);
+        }
+    }
+
+    void fixedColoursInBothThemes() {
+        Start(Manifest::Newer);
+        for (bool dark : {false, true}) {
+            UsePalette(dark);
+            Shell().ApplyUpdateManifest(ManifestOf(Manifest::Newer, UpdatePage));
+            QTRY_VERIFY(Shown("updatePrompt"));
+            QCOMPARE(Pixel("downloadButton", {3, 3}), QColor(0x1D4ED8));
+            Shell().HideUpdateBanner();
+            QTRY_VERIFY(!Shown("updatePrompt"));
+            QCOMPARE(Pixel("updateBanner", {3, 3}), QColor(0x1D4ED8));
+            QCOMPARE(Pixel("topBar", {2, 2}), QColor(0x111827));
+        }
+    }
+
+    void readOnlyPropertiesRefuseWritesFromQml_data() {
+        QTest::addColumn<QString>("write");
+        QTest::newRow("ShowUpdatePrompt") << "vm.ShowUpdatePrompt = true";
+        QTest::newRow("CurrentPage") << "vm.CurrentPage = null";
+        QTest::newRow("IsUpdateRequired") << "vm.IsUpdateRequired = true";
+    }
+    void readOnlyPropertiesRefuseWritesFromQml() {
+        QFETCH(QString, write);
+        Start(Manifest::Current);
+        QQuickItem* view = Window().contentItem()->childItems().value(0);
+        QVERIFY(view);
+        ViewModelBase* page = Shell().CurrentPage();
+        QQmlExpression expression(qmlContext(view), view, write);
+        expression.evaluate();
+        QVERIFY(expression.hasError());
+        QVERIFY(!Shell().ShowUpdatePrompt() && !Shell().IsUpdateRequired());
+        QCOMPARE(Shell().CurrentPage(), page);
+    }
+
+    void manifestTextShowsLiterally() {
+        TestHttpServer imageHost;
+        const QString version =
+            u"9.9.9<b>x</b><img src=\"" + imageHost.BaseUrl().toString() + u"/probe.png\">";
+        m_fixture.reset();
+        m_fixture.emplace();
+        ServiceContent content = m_fixture->peer->Content();
+        content.Manifest =
+            UpdateManifest{.MinimumVersion = QStringLiteral("0.0.0"), .LatestVersion = version};
+        m_fixture->peer->SetContent(content);
+        m_app = std::make_unique<App>(
+            ShellViewModel::Environment{.DefaultAddress = m_fixture->peer->BaseUrl().toString(),
+                                        .Pages = m_fixture->TestPages()});
+        m_app->OnFrameworkInitializationCompleted(DesktopLifetime{});
+        QTRY_COMPARE(Shell().AvailableVersion(), version);
+        QTRY_VERIFY(Shown("updatePrompt"));
+        for (const char* name : {"promptText", "updateBanner"}) {
+            QQuickItem* item = Item(name);
+            auto* label = item->property("contentItem").value<QQuickItem*>();
+            QQuickItem* text = label ? label : item;
+            QVERIFY2(text->property("text").toString().contains(u"<b>x</b><img"), name);
+            QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
+        }
+        Window().grabWindow();
+        QTest::qWait(200);
+        QCOMPARE(imageHost.RequestCount(), 0);
+    }
+};
+
+QTEST_MAIN(MainViewTest)
+#include "MainViewTest.moc"
