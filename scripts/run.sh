@@ -8,8 +8,5 @@ scripts/deps.sh
 cmake --preset dev
 cmake --build --preset dev
 
-app=build/dev/desktop/brenvik
-if [[ -x $app ]]; then
-  exec "$app" "$@"
-fi
-echo "Built the Brenvik libraries; this build has no desktop head yet, so there is no window to start." >&2
+# The one optional argument is a pairing link to show on the connect page.
+exec build/dev/desktop/brenvik "$@"

@@ -1,0 +1,104 @@
+// main() to the first frame: the desktop app (brenvik --self-test) against a bare Qt Quick program,
+// both offscreen, started in turns so that both see the same machine; medians of the runs, their
+// ratio, and the peak resident memory of each.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Run {
+    double firstFrameMs;
+    long peakKib;
+};
+
+// Starts `program` with `args`, reads the "first frame after N ms" line it prints, and takes its
+// peak resident size from the kernel's accounting of the ended child.
+std::optional<Run> RunOnce(const std::string& program, std::vector<std::string> args) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned =
+        posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        return std::nullopt;
+    }
+    std::string output;
+    char buffer[512];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, std::size_t(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    const std::size_t at = output.find("first frame after ");
+    if (at == std::string::npos)
+        return std::nullopt;
+    return Run{std::strtod(output.c_str() + at + 18, nullptr), usage.ru_maxrss};
+}
+
+template <class T> T Median(std::vector<T> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    struct Program {
+        const char* name;
+        std::string path;
+        std::vector<std::string> args;
+        std::vector<double> ms;
+        std::vector<long> kib;
+    };
+    Program programs[] = {
+        {"bare Qt Quick window", BARE_QUICK_WINDOW, {}, {}, {}},
+        {"the same with one control", BARE_QUICK_WINDOW, {"--controls"}, {}, {}},
+        {"Brenvik desktop app", DESKTOP_APP, {"--self-test"}, {}, {}},
+    };
+    for (int round = 0; round < rounds; ++round) {
+        for (Program& program : programs) {
+            const std::optional<Run> run = RunOnce(program.path, program.args);
+            if (!run) {
+                std::fprintf(stderr, "%s failed or printed no first frame\n", program.name);
+                return 1;
+            }
+            program.ms.push_back(run->firstFrameMs);
+            program.kib.push_back(run->peakKib);
+        }
+    }
+    std::printf("main() to first frame, median of %d interleaved runs each (offscreen)\n", rounds);
+    for (const Program& program : programs)
+        std::printf("  %-26s %8.1f ms  peak %4ld MiB\n", program.name, Median(program.ms),
+                    Median(program.kib) / 1024);
+    const double app = Median(programs[2].ms);
+    std::printf("  ratio app / bare window    %8.2f x  (goal <= 1.5x)\n",
+                app / Median(programs[0].ms));
+    std::printf("  ratio app / one control    %8.2f x\n", app / Median(programs[1].ms));
+    return 0;
+}

@@ -1,0 +1,47 @@
+#include "SelfTest.h"
+#include "app/App.h"
+#include "services/ServerAddress.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QtWebEngineQuick>
+#include <optional>
+
+int main(int argc, char* argv[]) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QCoreApplication::setOrganizationName(QStringLiteral("Brenvik"));
+    QCoreApplication::setApplicationName(QStringLiteral("Brenvik"));
+    QtWebEngineQuick::initialize();
+    QGuiApplication application(argc, argv);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption selfTestOption(
+        QStringLiteral("self-test"),
+        QStringLiteral("Show the first frame and exit: 0 when it came without a QML warning."));
+    parser.addOption(selfTestOption);
+    parser.addPositionalArgument(QStringLiteral("link"),
+                                 QStringLiteral("A pairing link to show on the connect page."),
+                                 QStringLiteral("[link]"));
+    parser.process(application);
+    const QStringList links = parser.positionalArguments();
+    if (links.size() > 1)
+        parser.showHelp(2);
+
+    // The development setting is read once, before the shell exists.
+    Brenvik::ServerAddress::Current();
+    if (!links.isEmpty())
+        Brenvik::App::HandleOpenUri(links.first());
+
+    std::optional<Brenvik::SelfTest> selfTest;
+    if (parser.isSet(selfTestOption))
+        selfTest.emplace();
+
+    Brenvik::App app;
+    app.OnFrameworkInitializationCompleted(Brenvik::DesktopLifetime{});
+    if (selfTest)
+        selfTest->Watch(app.MainWindow(), sinceStart);
+    return application.exec();
+}
