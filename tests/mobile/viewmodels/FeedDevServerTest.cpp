@@ -1,15 +1,11 @@
-#include "DevServerProcess.h"
-#include "security/PairingLink.h"
+#include "DevServerSession.h"
 #include "services/ApiClient.h"
-#include "services/DeviceIdentity.h"
-#include "services/ProfileStore.h"
 #include "viewmodels/FeedPageViewModel.h"
 #include "viewmodels/ItemDetailViewModel.h"
 #include "viewmodels/Lifetime.h"
 #include "viewmodels/ShellViewModel.h"
 
 #include <QCoroTask>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Brenvik;
@@ -24,17 +20,10 @@ private slots:
 };
 
 void FeedDevServerTest::pagesVotesAndSavesANote() {
-    QTemporaryDir data;
-    qputenv("XDG_DATA_HOME", data.path().toUtf8());
-    DeviceIdentity::SetFilePath(data.filePath(u"installation-id"_s));
-    ProfileStore::SetFilePath(data.filePath(u"profile.json"_s));
-
-    DevServerProcess server;
-    QString error;
-    QVERIFY2(server.Start(QStringLiteral(BRENVIK_DEVSERVER), {u"--port"_s, u"0"_s}, error),
-             qPrintable(error));
-    const Ref<ConnectionProfile> profile = PairingLink::TryParsePairingLink(server.Link(), error);
-    QVERIFY2(profile, qPrintable(error));
+    DevServerSession session;
+    QVERIFY2(session.Start(), qPrintable(session.error));
+    DevServerProcess& server = session.server;
+    const Ref<ConnectionProfile> profile = session.profile;
     QVERIFY(!profile->Key.isEmpty());
 
     {
