@@ -1,0 +1,35 @@
+#include "LinkHighlighter.h"
+
+#include <QTextBlock>
+#include <algorithm>
+
+namespace Brenvik {
+
+LinkHighlighter::LinkHighlighter(QTextDocument* document)
+    : QSyntaxHighlighter(document) {}
+
+void LinkHighlighter::SetColor(const QColor& color) {
+    if (color == m_color)
+        return;
+    m_color = color;
+    if (!m_ranges.isEmpty())
+        rehighlight();
+}
+
+void LinkHighlighter::highlightBlock(const QString& text) {
+    const int blockStart = currentBlock().position();
+    const int blockEnd = blockStart + int(text.size());
+    QTextCharFormat format;
+    format.setFontUnderline(true);
+    format.setForeground(m_color);
+    auto range = std::upper_bound(m_ranges.cbegin(), m_ranges.cend(), blockStart,
+                                  [](int position, const Range& r) { return position < r.End; });
+    for (; range != m_ranges.cend() && range->Start < blockEnd; ++range) {
+        const int from = std::max(range->Start, blockStart);
+        const int to = std::min(range->End, blockEnd);
+        if (to > from)
+            setFormat(from - blockStart, to - from, format);
+    }
+}
+
+} // namespace Brenvik

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "LinkHighlighter.h"
+#include "text/DetectedLink.h"
+#include "viewmodels/Command.h"
+
+#include <QCursor>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QQuickItem>
+#include <QRectF>
+#include <QtQmlIntegration>
+#include <optional>
+
+namespace Brenvik {
+
+// Drives a read-only plain-text edit (LinkTextBlock.qml) whose address and place mentions are
+// links: scans the text once per change, underlines the links in the accent colour of the theme
+// in force, and answers pointer moves and releases from the edit's own text layout. The shown
+// text is exactly `text`, so layout positions are text positions (a CR LF pair, one position in
+// the layout, is accounted for).
+class LinkTextController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem* edit READ Edit WRITE SetEdit NOTIFY editChanged FINAL)
+    Q_PROPERTY(QString text READ Text WRITE SetText NOTIFY textChanged FINAL)
+    Q_PROPERTY(bool isLocationField READ IsLocationField WRITE SetIsLocationField NOTIFY
+                   isLocationFieldChanged FINAL)
+    Q_PROPERTY(Brenvik::Command* linkCommand READ LinkCommand WRITE SetLinkCommand NOTIFY
+                   linkCommandChanged FINAL)
+    Q_PROPERTY(QString toolTipText READ ToolTipText NOTIFY toolTipTextChanged FINAL)
+
+public:
+    // What the tooltip of a link says before its query.
+    static constexpr QStringView ToolTipPrefix = u"지도에서 검색: ";
+    static_assert(ToolTipPrefix.size() == 9);
+
+    explicit LinkTextController(QObject* parent = nullptr);
+
+    QQuickItem* Edit() const { return m_edit; }
+    void SetEdit(QQuickItem* edit);
+    const QString& Text() const { return m_text; }
+    void SetText(const QString& text);
+    bool IsLocationField() const { return m_isLocationField; }
+    void SetIsLocationField(bool isLocationField);
+    Command* LinkCommand() const { return m_linkCommand; }
+    void SetLinkCommand(Command* command);
+    const QString& ToolTipText() const { return m_toolTipText; }
+
+    // The links of the last scan, ordered by Start.
+    const List<DetectedLink>& Links() const { return m_links; }
+    const std::optional<DetectedLink>& HoveredLink() const { return m_hovered; }
+    // The link under a point of the edit, or none.
+    [[nodiscard]] std::optional<DetectedLink> LinkAt(QPointF point) const;
+
+    // What the edit's pointer events do; the edit's event filter calls them, and none consumes
+    // its event.
+    void PointerMoved(QPointF point);
+    void PointerExited();
+    // A primary-button release (a touch arrives as one) at `point`.
+    void PrimaryReleased(QPointF point);
+
+signals:
+    void editChanged();
+    void textChanged();
+    void isLocationFieldChanged();
+    void linkCommandChanged();
+    void toolTipTextChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using LayoutRange = LinkHighlighter::Range;
+
+    void Rebuild();
+    void ShowText();
+    void SetHovered(std::optional<DetectedLink> link);
+    [[nodiscard]] QTextDocument* Document() const;
+    [[nodiscard]] bool AnyRectangleHolds(const LayoutRange& range, QPointF point) const;
+
+    QPointer<QQuickItem> m_edit;
+    LinkHighlighter* m_highlighter = nullptr;
+    QString m_text;
+    bool m_isLocationField = false;
+    QPointer<Command> m_linkCommand;
+    List<DetectedLink> m_links;
+    QList<LayoutRange> m_layoutRanges;
+    std::optional<DetectedLink> m_hovered;
+    QCursor m_restingCursor;
+    Qt::MouseButton m_pressedButton = Qt::NoButton;
+    QString m_toolTipText;
+};
+
+} // namespace Brenvik
