@@ -1,5 +1,7 @@
 #include "ViewTemplates.h"
 
+#include "viewmodels/UpdateNoticeViewModel.h"
+
 #include <QObject>
 #include <array>
 
@@ -8,7 +10,9 @@ namespace {
 
 const QUrl ModuleRoot(QStringLiteral("qrc:/Brenvik/Mobile/"));
 
-const std::array<Row, 0> Table{};
+const std::array<Row, 1> Table{{
+    {&UpdateNoticeViewModel::staticMetaObject, u"views/UpdateNoticeView.qml"},
+}};
 
 } // namespace
 
