@@ -81,7 +81,8 @@ private:
     [[nodiscard]] bool AnyRectangleHolds(const LayoutRange& range, QPointF point) const;
 
     QPointer<QQuickItem> m_edit;
-    LinkHighlighter* m_highlighter = nullptr;
+    // A child of the edit's document, which may go first.
+    QPointer<LinkHighlighter> m_highlighter;
     QString m_text;
     bool m_isLocationField = false;
     QPointer<Command> m_linkCommand;
