@@ -122,6 +122,28 @@ inline constexpr QLatin1StringView BrowseActionPath{"/api/browsing/task"};
 static_assert(BrowseFacetsPath.size() == 27 && GroupsPath.size() == 14 &&
               SaveTagsPath.size() == 23 && BrowseActionPath.size() == 18);
 
+// The browse query beyond the shared paging, search, sort, switch and category keys. Sort
+// orders: the featured order (the default), newest, distance, title. The mode value tells the
+// regular groups from the events; the map key asks for the map's markers instead of a page.
+inline constexpr QLatin1StringView FeaturedSort{"featured"};
+inline constexpr QLatin1StringView MyTopicsKey{"my_topics"};
+inline constexpr QLatin1StringView OnlyActiveKey{"onlyActive"};
+inline constexpr QLatin1StringView BrowseModeKey{"mode"};
+inline constexpr QLatin1StringView RegularModeValue{"regular"};
+inline constexpr QLatin1StringView EventModeValue{"evt"};
+inline constexpr QLatin1StringView FacetKey{"facet"};
+inline constexpr QLatin1StringView TopicKey{"topic"};
+inline constexpr QLatin1StringView MapKey{"map"};
+inline constexpr QLatin1StringView NearKey{"near"};
+inline constexpr QLatin1StringView PlaceKey{"place"};
+// The category of groups that have none.
+inline constexpr QLatin1StringView UncategorisedKey{"na"};
+static_assert(FeaturedSort.size() == 8 && MyTopicsKey.size() == 9 && OnlyActiveKey.size() == 10 &&
+              BrowseModeKey.size() == 4 && RegularModeValue.size() == 7 &&
+              EventModeValue.size() == 3 && FacetKey.size() == 5 && TopicKey.size() == 5 &&
+              MapKey.size() == 3 && NearKey.size() == 4 && PlaceKey.size() == 5 &&
+              UncategorisedKey.size() == 2);
+
 // One group: <prefix><escaped id>, optionally followed by the location piece and the location;
 // its entry documents: <prefix><escaped id><entry infix><number><document suffix>.
 inline constexpr QLatin1StringView GroupPrefix{"/api/group/id/"};

@@ -2,6 +2,7 @@
 // pages, which navigate through the shell, and the shell, which makes them, do not form a link
 // cycle in the library.
 #include "services/ServerAddress.h"
+#include "viewmodels/BrowsePageViewModel.h"
 #include "viewmodels/FeedPageViewModel.h"
 #include "viewmodels/Lifetime.h"
 #include "viewmodels/SearchViewModel.h"
@@ -14,8 +15,8 @@ ShellViewModel::ShellViewModel(QObject* parent)
           Environment{.DefaultAddress = ServerAddress::Current(), .Pages = RealSectionPages()},
           parent) {}
 
-// Each section's factory makes its page with MakeShared<Page>(shell, std::move(api)) (the browse
-// pages also pass `alternate`). The browse page class is not in the library yet.
+// Each section's factory makes its page with MakeShared<Page>(shell, std::move(api)); the browse
+// pages also pass `alternate`.
 ShellViewModel::SectionPages ShellViewModel::RealSectionPages() {
     return {.Search = [](ShellViewModel* shell, std::shared_ptr<ApiClient> api) -> PagePointer {
                 return MakeShared<SearchViewModel>(shell, std::move(api));
@@ -23,7 +24,10 @@ ShellViewModel::SectionPages ShellViewModel::RealSectionPages() {
             .Feed = [](ShellViewModel* shell, std::shared_ptr<ApiClient> api) -> PagePointer {
                 return MakeShared<FeedPageViewModel>(shell, std::move(api));
             },
-            .Browse = {}};
+            .Browse = [](ShellViewModel* shell, std::shared_ptr<ApiClient> api,
+                         bool alternate) -> PagePointer {
+                return MakeShared<BrowsePageViewModel>(shell, std::move(api), alternate);
+            }};
 }
 
 } // namespace Brenvik

@@ -1,0 +1,264 @@
+#pragma once
+
+#include "records/GroupInfo.h"
+#include "records/GroupPage.h"
+#include "records/Record.h"
+#include "services/ApiClient.h"
+#include "viewmodels/BrowseItemRow.h"
+#include "viewmodels/Command.h"
+#include "viewmodels/ListModel.h"
+#include "viewmodels/OptionEntry.h"
+#include "viewmodels/ViewModelBase.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QtQmlIntegration>
+#include <memory>
+#include <optional>
+
+namespace Brenvik {
+
+class SelectableOption;
+class ShellViewModel;
+
+// The page that browses the server's groups, as a list of cards or on the map page, narrowed by
+// a search text, three choice lists from the server's facets, the saved-tags and second-filter
+// switches and a sort order. The shell makes one per mode (regular groups, events).
+//
+// Every filter change asks for a refresh; one that arrives after the running refresh built its
+// query drops that refresh's reply and runs one more, so the shown results always answer the
+// current filters. Load-more continues the query of the rows shown. Tag saves run one at a time,
+// each sending the selection as it is when it starts.
+class BrowsePageViewModel final : public Brenvik::ViewModelBase {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the shell.")
+    Q_PROPERTY(bool IsSecondary READ IsSecondary CONSTANT FINAL)
+    Q_PROPERTY(bool IsPrimary READ IsPrimary CONSTANT FINAL)
+    Q_PROPERTY(QString ModeText READ ModeText CONSTANT FINAL)
+    Q_PROPERTY(Brenvik::RowListModel* Items READ ItemModel CONSTANT FINAL)
+    Q_PROPERTY(Brenvik::RowListModel* Facets READ FacetModel CONSTANT FINAL)
+    Q_PROPERTY(Brenvik::RowListModel* Topics READ TopicModel CONSTANT FINAL)
+    Q_PROPERTY(Brenvik::RowListModel* Categories READ CategoryModel CONSTANT FINAL)
+    Q_PROPERTY(Brenvik::RowListModel* SelectableTags READ SelectableTagModel CONSTANT FINAL)
+    Q_PROPERTY(QStringList SortOptions READ SortOptions CONSTANT FINAL)
+    Q_PROPERTY(
+        QString SearchText READ SearchText WRITE setSearchText NOTIFY SearchTextChanged FINAL)
+    Q_PROPERTY(Brenvik::OptionEntry Facet READ Facet WRITE setFacet NOTIFY FacetChanged FINAL)
+    Q_PROPERTY(Brenvik::OptionEntry Topic READ Topic WRITE setTopic NOTIFY TopicChanged FINAL)
+    Q_PROPERTY(Brenvik::OptionEntry SelectedCategory READ SelectedCategory WRITE setSelectedCategory
+                   NOTIFY SelectedCategoryChanged FINAL)
+    Q_PROPERTY(int SortIndex READ SortIndex WRITE setSortIndex NOTIFY SortIndexChanged FINAL)
+    Q_PROPERTY(bool IsDistanceSort READ IsDistanceSort NOTIFY IsDistanceSortChanged FINAL)
+    Q_PROPERTY(QString LocationOverride READ LocationOverride WRITE setLocationOverride NOTIFY
+                   LocationOverrideChanged FINAL)
+    Q_PROPERTY(QString LocationOverrideLabel READ LocationOverrideLabel NOTIFY
+                   LocationOverrideLabelChanged FINAL)
+    Q_PROPERTY(bool UseMyTags READ UseMyTags WRITE setUseMyTags NOTIFY UseMyTagsChanged FINAL)
+    Q_PROPERTY(bool SecondFilterFlag READ SecondFilterFlag WRITE setSecondFilterFlag NOTIFY
+                   SecondFilterFlagChanged FINAL)
+    Q_PROPERTY(bool IsMapView READ IsMapView WRITE setIsMapView NOTIFY IsMapViewChanged FINAL)
+    Q_PROPERTY(bool IsFilterPanelOpen READ IsFilterPanelOpen WRITE setIsFilterPanelOpen NOTIFY
+                   IsFilterPanelOpenChanged FINAL)
+    Q_PROPERTY(bool IsBusy READ IsBusy NOTIFY IsBusyChanged FINAL)
+    Q_PROPERTY(QString StatusText READ StatusText NOTIFY StatusTextChanged FINAL)
+    Q_PROPERTY(bool HasMore READ HasMore NOTIFY HasMoreChanged FINAL)
+    Q_PROPERTY(Brenvik::BrowseItemRow SelectedItem READ SelectedItem WRITE setSelectedItem NOTIFY
+                   SelectedItemChanged FINAL)
+    Q_PROPERTY(QString TagSummary READ TagSummary NOTIFY TagSummaryChanged FINAL)
+    Q_PROPERTY(Brenvik::Command* RefreshCommand READ RefreshCommand CONSTANT FINAL)
+    Q_PROPERTY(Brenvik::Command* LoadMoreCommand READ LoadMoreCommand CONSTANT FINAL)
+    Q_PROPERTY(Brenvik::Command* ApplyLocationOverrideCommand READ ApplyLocationOverrideCommand
+                   CONSTANT FINAL)
+    Q_PROPERTY(Brenvik::Command* ClearLocationOverrideCommand READ ClearLocationOverrideCommand
+                   CONSTANT FINAL)
+    Q_PROPERTY(Brenvik::Command* ServerActionCommand READ ServerActionCommand CONSTANT FINAL)
+    Q_PROPERTY(Brenvik::Command* ShowListCommand READ ShowListCommand CONSTANT FINAL)
+    Q_PROPERTY(Brenvik::Command* ShowMapCommand READ ShowMapCommand CONSTANT FINAL)
+    Q_PROPERTY(
+        Brenvik::Command* ToggleFilterPanelCommand READ ToggleFilterPanelCommand CONSTANT FINAL)
+public:
+    static constexpr QStringView RegularModeText = u"정기적으로 모이는 모임들 목록";
+    static constexpr QStringView EventModeText = u"한 번씩 열리는 행사와 모임 목록";
+    static constexpr QStringView AllFacetsName = u"전체 모임 분류";
+    static constexpr QStringView AllTopicsName = u"전체 주제";
+    static constexpr QStringView UncategorisedName = u"분류 미지정";
+    static constexpr QStringView FeaturedSortLabel = u"추천 모임순";
+    static constexpr QStringView NoTagsSummary = u"선택 안 함";
+    static constexpr QStringView TagSummaryPrefix = u"선택한 주제 (";
+    static constexpr QStringView MoreTagsMarker = u" 외";
+    static_assert(RegularModeText.size() == 16 && EventModeText.size() == 18 &&
+                  AllFacetsName.size() == 8 && AllTopicsName.size() == 5 &&
+                  UncategorisedName.size() == 6 && FeaturedSortLabel.size() == 6 &&
+                  NoTagsSummary.size() == 6 && TagSummaryPrefix.size() == 8 &&
+                  MoreTagsMarker.size() == 2);
+
+    BrowsePageViewModel(ShellViewModel* shell, std::shared_ptr<ApiClient> api, bool alternate,
+                        QObject* parent = nullptr);
+    ~BrowsePageViewModel() override;
+
+    QString Title() const override;
+    bool IsSecondary() const { return alternate_; }
+    bool IsPrimary() const { return !alternate_; }
+    QString ModeText() const;
+    QString ModeQueryValue() const;
+
+    ListModel<BrowseItemRow>& Items() { return *items_; }
+    ListModel<OptionEntry>& Facets() { return *facets_; }
+    ListModel<OptionEntry>& Topics() { return *topics_; }
+    ListModel<OptionEntry>& Categories() { return *categories_; }
+    ListModel<SelectableOption*>& SelectableTags() { return *selectableTags_; }
+    QStringList SortOptions() const;
+
+    const QString& SearchText() const { return searchText_; }
+    const OptionEntry& Facet() const { return facet_; }
+    const OptionEntry& Topic() const { return topic_; }
+    const OptionEntry& SelectedCategory() const { return selectedCategory_; }
+    int SortIndex() const { return sortIndex_; }
+    bool IsDistanceSort() const { return sortIndex_ == 2; }
+    const QString& LocationOverride() const { return locationOverride_; }
+    QString LocationOverrideLabel() const;
+    bool UseMyTags() const { return useMyTags_; }
+    bool SecondFilterFlag() const { return secondFilterFlag_; }
+    bool IsMapView() const { return isMapView_; }
+    bool IsFilterPanelOpen() const { return isFilterPanelOpen_; }
+    bool IsBusy() const { return isBusy_; }
+    const QString& StatusText() const { return statusText_; }
+    bool HasMore() const { return hasMore_; }
+    const BrowseItemRow& SelectedItem() const { return selectedItem_; }
+    // The groups of the last map-mode refresh, for the map page's markers.
+    const List<GroupInfo>& LastResults() const { return lastResults_; }
+    QString TagSummary() const;
+
+    void setSearchText(QString value);
+    void setFacet(OptionEntry value);
+    void setTopic(OptionEntry value);
+    void setSelectedCategory(OptionEntry value);
+    void setSortIndex(int value);
+    void setLocationOverride(QString value);
+    void setUseMyTags(bool value);
+    void setSecondFilterFlag(bool value);
+    void setIsMapView(bool value);
+    void setIsFilterPanelOpen(bool value);
+    void setSelectedItem(BrowseItemRow value);
+
+    // Opens the group page of the map marker with this id; nothing for an id not shown there.
+    Q_INVOKABLE void OpenById(const QString& id);
+
+    // The query of one group request at `offset`, in the order the server reads it.
+    [[nodiscard]] QCoro::Task<QueryPairs> BuildQueryAsync(int offset);
+    [[nodiscard]] QCoro::Task<> RefreshAsync();
+    [[nodiscard]] QCoro::Task<> LoadMoreAsync();
+    [[nodiscard]] QCoro::Task<> ApplyLocationOverrideAsync();
+    [[nodiscard]] QCoro::Task<> ClearLocationOverrideAsync();
+    [[nodiscard]] QCoro::Task<> ServerActionAsync();
+    void ShowList();
+    void ShowOnMap();
+    void ToggleFilterPanel();
+
+    Command* RefreshCommand();
+    Command* LoadMoreCommand();
+    Command* ApplyLocationOverrideCommand();
+    Command* ClearLocationOverrideCommand();
+    Command* ServerActionCommand();
+    Command* ShowListCommand();
+    Command* ShowMapCommand();
+    Command* ToggleFilterPanelCommand();
+
+signals:
+    void SearchTextChanged();
+    void FacetChanged();
+    void TopicChanged();
+    void SelectedCategoryChanged();
+    void SortIndexChanged();
+    void IsDistanceSortChanged();
+    void LocationOverrideChanged();
+    void LocationOverrideLabelChanged();
+    void UseMyTagsChanged();
+    void SecondFilterFlagChanged();
+    void IsMapViewChanged();
+    void IsFilterPanelOpenChanged();
+    void IsBusyChanged();
+    void StatusTextChanged();
+    void HasMoreChanged();
+    void SelectedItemChanged();
+    void LastResultsChanged();
+    void TagSummaryChanged();
+
+private:
+    RowListModel* ItemModel() const { return items_; }
+    RowListModel* FacetModel() const { return facets_; }
+    RowListModel* TopicModel() const { return topics_; }
+    RowListModel* CategoryModel() const { return categories_; }
+    RowListModel* SelectableTagModel() const { return selectableTags_; }
+
+    void setIsBusy(bool value);
+    void setStatusText(QString value);
+    void setHasMore(bool value);
+    void setLastResults(List<GroupInfo> value);
+
+    [[nodiscard]] QCoro::Task<> InitialLoadAsync();
+    void ShowFacets(const BrowseFacets& facets);
+    // One pass of a refresh; true when a newer request came in meanwhile and it must run again.
+    [[nodiscard]] QCoro::Task<bool> RefreshOnceAsync();
+    void ShowPage(const GroupPage& page, bool mapView, QueryPairs query);
+    void AppendRows(const GroupPage& page);
+    void ReloadIfReady();
+    // The change hook of every filter: the new value takes effect through the refresh.
+    template <class T> void OnFilterChanged(const T&) { ReloadIfReady(); }
+    void OnTopicChanged(const OptionEntry& topic);
+    void OnSelectedItemChanged(const BrowseItemRow& row);
+    void OnTagSelectionChanged();
+    [[nodiscard]] QCoro::Task<> SaveTagsAsync();
+    QStringList SelectedTagKeys() const;
+    void OpenGroup(Ref<GroupInfo> group);
+
+    QPointer<ShellViewModel> shell_;
+    std::shared_ptr<ApiClient> api_;
+    bool alternate_;
+
+    ListModel<BrowseItemRow>* items_;
+    ListModel<OptionEntry>* facets_;
+    ListModel<OptionEntry>* topics_;
+    ListModel<OptionEntry>* categories_;
+    ListModel<SelectableOption*>* selectableTags_;
+
+    QString searchText_;
+    OptionEntry facet_;
+    OptionEntry topic_;
+    OptionEntry selectedCategory_;
+    int sortIndex_ = 0;
+    QString locationOverride_;
+    bool useMyTags_ = false;
+    bool secondFilterFlag_ = false;
+    bool isMapView_ = false;
+    bool isFilterPanelOpen_ = false;
+    bool isBusy_ = false;
+    QString statusText_;
+    bool hasMore_ = false;
+    BrowseItemRow selectedItem_;
+    List<GroupInfo> lastResults_ = List<GroupInfo>::New();
+
+    bool initialLoading_ = false;
+    // Requests that reached RefreshAsync; a refresh whose query is older drops its reply.
+    int refreshRequests_ = 0;
+    // The query of the rows shown, which load-more continues; none before a list refresh.
+    std::optional<QueryPairs> listQuery_;
+    bool loadingMore_ = false;
+    bool savingTags_ = false;
+    bool saveTagsPending_ = false;
+
+    Command* refreshCommand_ = nullptr;
+    Command* loadMoreCommand_ = nullptr;
+    Command* applyLocationOverrideCommand_ = nullptr;
+    Command* clearLocationOverrideCommand_ = nullptr;
+    Command* serverActionCommand_ = nullptr;
+    Command* showListCommand_ = nullptr;
+    Command* showMapCommand_ = nullptr;
+    Command* toggleFilterPanelCommand_ = nullptr;
+};
+
+} // namespace Brenvik
