@@ -79,10 +79,13 @@ ShellViewModel::ShellViewModel(Environment environment, QObject* parent)
         &checker_, &UpdateChecker::ManifestRefreshed, this,
         [this](const Ref<UpdateManifest>& manifest) { ApplyUpdateManifest(manifest); },
         Qt::QueuedConnection);
-    StartDetached(checker_.RunUpdatePollingAsync(), QStringLiteral("update polling"));
+    StartDetached(checker_.RunUpdatePollingAsync(pollingStop_.get_token()),
+                  QStringLiteral("update polling"));
 }
 
-ShellViewModel::~ShellViewModel() = default;
+ShellViewModel::~ShellViewModel() {
+    pollingStop_.request_stop();
+}
 
 QString ShellViewModel::CurrentVersionText() {
     const QVersionNumber version = QVersionNumber::fromString(QStringLiteral(BRENVIK_VERSION));

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <stop_token>
 
 namespace Brenvik {
 
@@ -199,6 +200,8 @@ private:
 
     HttpClient http_;
     UpdateChecker checker_;
+    // Ends the update polling loop with the shell, so its suspended frame is not left behind.
+    std::stop_source pollingStop_;
     Environment environment_;
     QList<PagePointer> backStack_;
     PagePointer searchPage_;

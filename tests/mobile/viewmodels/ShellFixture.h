@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <chrono>
 #include <memory>
 
@@ -65,6 +66,9 @@ struct ShellFixture {
         pairing.Mount(pairingServer);
         PairingClient::SetBaseUrl(pairingServer.BaseUrl().toString());
     }
+    // Shells made here stop their update polling when destroyed; the loop ends on the next
+    // pass of the event loop, which this gives it before the test's objects go.
+    ~ShellFixture() { QTest::qWait(20); }
 
     ConnectionProfile PeerProfile(QString name = QStringLiteral("우리 서버")) const {
         return ConnectionProfile{.BaseUrl = peer->BaseUrl().toString(),
