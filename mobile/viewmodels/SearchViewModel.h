@@ -5,6 +5,7 @@
 #include "records/ServerStatus.h"
 #include "viewmodels/ListModel.h"
 #include "viewmodels/SearchResultItemViewModel.h"
+#include "viewmodels/SharedTexts.h"
 #include "viewmodels/ViewModelBase.h"
 
 #include <QCoroTask>
@@ -70,7 +71,7 @@ class SearchViewModel final : public ViewModelBase {
     Q_PROPERTY(Brenvik::Command* ServerActionCommand READ ServerActionCommand CONSTANT FINAL)
 public:
     // Also the search tab's label.
-    static constexpr QStringView PageTitle = u"통합검색";
+    static constexpr QStringView PageTitle = SharedTexts::SearchPageTitle;
     static constexpr QStringView BestMatchSortLabel = u"관련순";
     // The status line: <server name><separator><total><TotalSuffix><time part><flag part>, then
     // <NoticeSeparator><notice> when the page carries one.
