@@ -3,16 +3,15 @@
 #include "viewmodels/UpdateNoticeViewModel.h"
 
 #include <QObject>
-#include <array>
 
 namespace Brenvik::ViewTemplates {
 namespace {
 
 const QUrl ModuleRoot(QStringLiteral("qrc:/Brenvik/Mobile/"));
 
-const std::array<Row, 1> Table{{
+const Row Table[] = {
     {&UpdateNoticeViewModel::staticMetaObject, u"views/UpdateNoticeView.qml"},
-}};
+};
 
 } // namespace
 

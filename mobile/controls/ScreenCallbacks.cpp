@@ -1,8 +1,10 @@
 #include "ScreenCallbacks.h"
 
 #include "viewmodels/ConnectPageViewModel.h"
+#include "viewmodels/EntityDetailViewModel.h"
 #include "viewmodels/ExternalAddress.h"
 #include "viewmodels/GroupDetailViewModel.h"
+#include "viewmodels/ItemDetailViewModel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -38,8 +40,9 @@ void ScreenCallbacks::setViewModel(QObject* viewModel) {
         static_cast<ConnectPageViewModel*>(viewModel)->CopyText = [screen](QString text) {
             return CopyTextAsync(screen, text);
         };
-    else
-        HandOpener<GroupDetailViewModel>(viewModel, screen);
+    else if (!HandOpener<ItemDetailViewModel>(viewModel, screen) &&
+             !HandOpener<GroupDetailViewModel>(viewModel, screen))
+        HandOpener<EntityDetailViewModel>(viewModel, screen);
     emit viewModelChanged();
 }
 

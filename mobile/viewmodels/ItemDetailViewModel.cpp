@@ -329,14 +329,14 @@ QCoro::Task<> ItemDetailViewModel::DownvoteAsync() {
 QCoro::Task<> ItemDetailViewModel::OpenSourceAsync() {
     QString website = item_->Website;
     if (website.isEmpty())
-        return OpenContentAsync(openUri_, QString());
+        return OpenContentAsync(OpenUri, QString());
     if (!website.startsWith(WebsiteSchemeStart, Qt::CaseInsensitive))
         website.prepend(WebsitePrefix);
-    return OpenContentAsync(openUri_, std::move(website));
+    return OpenContentAsync(OpenUri, std::move(website));
 }
 
 QCoro::Task<> ItemDetailViewModel::OpenLinkAsync() {
-    return OpenContentAsync(openUri_, item_->LinkUrl);
+    return OpenContentAsync(OpenUri, item_->LinkUrl);
 }
 
 void ItemDetailViewModel::OpenRelated(const SearchResultItemViewModel& row) {

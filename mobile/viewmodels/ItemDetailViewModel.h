@@ -136,8 +136,9 @@ public:
 
     ListModel<DetailRow>& Details() { return *details_; }
     ListModel<SearchResultItemViewModel>& Related() { return *related_; }
-    const UriOpener& OpenUri() const { return openUri_; }
-    void SetOpenUri(UriOpener opener) { openUri_ = std::move(opener); }
+
+    // Installed by the screen; the open operations do nothing without it.
+    UriOpener OpenUri;
 
     Command* OpenRelatedCommand();
     Command* ReloadItemCommand();
@@ -196,7 +197,6 @@ private:
     std::shared_ptr<FeedPageViewModel> feedPage_;
     ListModel<DetailRow>* details_;
     ListModel<SearchResultItemViewModel>* related_;
-    UriOpener openUri_;
 
     Ref<FeedItem> item_;
     QString savedNote_;

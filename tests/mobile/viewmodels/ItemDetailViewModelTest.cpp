@@ -384,10 +384,10 @@ void ItemDetailViewModelTest::open() {
     QVERIFY(Settled(*page));
     QCoro::waitFor(page->OpenSourceAsync()); // no opener: nothing
     QList<QUrl> opened;
-    page->SetOpenUri([&opened](QUrl url) -> QCoro::Task<> {
+    page->OpenUri = [&opened](QUrl url) -> QCoro::Task<> {
         opened << url;
         co_return;
-    });
+    };
     QCoro::waitFor(page->OpenSourceCommand()->ExecuteAsync());
     QCoro::waitFor(page->OpenLinkCommand()->ExecuteAsync());
     QStringList expected;
@@ -403,10 +403,10 @@ void ItemDetailViewModelTest::open() {
 void ItemDetailViewModelTest::open_throwingOpenerReported() {
     auto page = Open(Sample(u"missing"_s));
     QVERIFY(Settled(*page));
-    page->SetOpenUri([](QUrl) -> QCoro::Task<> {
+    page->OpenUri = [](QUrl) -> QCoro::Task<> {
         throw std::runtime_error("no browser");
         co_return;
-    });
+    };
     QCoro::waitFor(page->OpenLinkCommand()->ExecuteAsync());
     QCOMPARE(escaped, QStringList{u"no browser"_s});
     QVERIFY(page->OpenLinkCommand()->canExecute());
