@@ -1,5 +1,7 @@
 #include "ViewTemplates.h"
 
+#include "viewmodels/EntityDetailViewModel.h"
+#include "viewmodels/SearchViewModel.h"
 #include "viewmodels/UpdateNoticeViewModel.h"
 
 #include <QObject>
@@ -11,6 +13,8 @@ const QUrl ModuleRoot(QStringLiteral("qrc:/Brenvik/Mobile/"));
 
 const Row Table[] = {
     {&UpdateNoticeViewModel::staticMetaObject, u"views/UpdateNoticeView.qml"},
+    {&EntityDetailViewModel::staticMetaObject, u"views/EntityDetailView.qml"},
+    {&SearchViewModel::staticMetaObject, u"views/SearchView.qml"},
 };
 
 } // namespace

@@ -61,6 +61,17 @@ QList<QObject*> SearchViewModel::CategoryChipObjects() const {
     return QList<QObject*>(categoryChips_.cbegin(), categoryChips_.cend());
 }
 
+QQmlListProperty<CategoryFilterViewModel> SearchViewModel::CategoryChipList() {
+    using Chips = QList<CategoryFilterViewModel*>;
+    using Property = QQmlListProperty<CategoryFilterViewModel>;
+    return Property(
+        this, &categoryChips_,
+        [](Property* chips) { return static_cast<const Chips*>(chips->data)->size(); },
+        [](Property* chips, qsizetype index) {
+            return static_cast<const Chips*>(chips->data)->at(index);
+        });
+}
+
 QList<QObject*> SearchViewModel::FilterChips() const {
     return QList<QObject*>{allCategories_} + CategoryChipObjects();
 }

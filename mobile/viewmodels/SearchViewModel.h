@@ -3,6 +3,7 @@
 #include "records/EntityCategory.h"
 #include "records/EntityPage.h"
 #include "records/ServerStatus.h"
+#include "viewmodels/CategoryFilterViewModel.h"
 #include "viewmodels/ListModel.h"
 #include "viewmodels/SearchResultItemViewModel.h"
 #include "viewmodels/SharedTexts.h"
@@ -12,6 +13,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QQmlListProperty>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -23,7 +25,6 @@ namespace Brenvik {
 
 class AllCategoriesFilterViewModel;
 class ApiClient;
-class CategoryFilterViewModel;
 class Command;
 class ShellViewModel;
 
@@ -35,7 +36,8 @@ class SearchViewModel final : public ViewModelBase {
     QML_UNCREATABLE("Made by the shell.")
     Q_PROPERTY(Brenvik::RowListModel* Items READ ItemModel CONSTANT FINAL)
     Q_PROPERTY(Brenvik::RowListModel* SearchTerms READ SearchTermModel CONSTANT FINAL)
-    Q_PROPERTY(QList<QObject*> CategoryChips READ CategoryChipObjects CONSTANT FINAL)
+    Q_PROPERTY(QQmlListProperty<Brenvik::CategoryFilterViewModel> CategoryChips READ
+                   CategoryChipList CONSTANT FINAL)
     Q_PROPERTY(
         Brenvik::AllCategoriesFilterViewModel* AllCategories READ AllCategories CONSTANT FINAL)
     Q_PROPERTY(QList<QObject*> FilterChips READ FilterChips CONSTANT FINAL)
@@ -177,6 +179,8 @@ private:
     RowListModel* ItemModel() const { return items_; }
     RowListModel* SearchTermModel() const { return searchTerms_; }
     QList<QObject*> CategoryChipObjects() const;
+    // Read-only to QML: a screen lists the chips and never changes the list.
+    QQmlListProperty<CategoryFilterViewModel> CategoryChipList();
 
     void OnFirstFilterFlagChanged(bool value);
     void OnSecondFilterFlagChanged(bool value);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ScreenTexts.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringView>
+#include <QtQmlIntegration>
+
+namespace Brenvik {
+
+// The fixed texts of the search screen.
+class SearchViewTexts : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString SearchPrompt READ SearchPrompt CONSTANT FINAL)
+    Q_PROPERTY(QString RefreshTip READ RefreshTip CONSTANT FINAL)
+    Q_PROPERTY(QString FirstFilterLabel READ FirstFilterLabel CONSTANT FINAL)
+    Q_PROPERTY(QString FollowedMark READ FollowedMark CONSTANT FINAL)
+    Q_PROPERTY(QString LocationPrompt READ LocationPrompt CONSTANT FINAL)
+    Q_PROPERTY(QString ApplyLabel READ ApplyLabel CONSTANT FINAL)
+    Q_PROPERTY(QString ClearLabel READ ClearLabel CONSTANT FINAL)
+    Q_PROPERTY(QString ServerActionLabel READ ServerActionLabel CONSTANT FINAL)
+    Q_PROPERTY(QString LoadMoreLabel READ LoadMoreLabel CONSTANT FINAL)
+    Q_PROPERTY(QString AllCategoriesLabel READ AllCategoriesLabel CONSTANT FINAL)
+    Q_PROPERTY(QString FormBadge READ FormBadge CONSTANT FINAL)
+
+public:
+    static constexpr QStringView Prompt = u"이름, 주소, 키워드 (Enter로 추가)";
+    static constexpr QStringView FirstFilter = u"확인된 곳만";
+    // The second filter's caption and the mark of followed results.
+    static constexpr QStringView Followed = u"★";
+    static constexpr QStringView AllCategories = u"전체";
+    static constexpr QStringView Form = u"양식";
+    static_assert(Followed.size() == 1 && Form.size() == 2);
+
+    using QObject::QObject;
+
+    QString SearchPrompt() const { return Prompt.toString(); }
+    QString RefreshTip() const { return ScreenTexts::RefreshToolTip.toString(); }
+    QString FirstFilterLabel() const { return FirstFilter.toString(); }
+    QString FollowedMark() const { return Followed.toString(); }
+    QString LocationPrompt() const { return ScreenTexts::LocationPrompt.toString(); }
+    QString ApplyLabel() const { return ScreenTexts::ApplyLocation.toString(); }
+    QString ClearLabel() const { return ScreenTexts::ClearLocation.toString(); }
+    QString ServerActionLabel() const { return ScreenTexts::ServerAction.toString(); }
+    QString LoadMoreLabel() const { return ScreenTexts::LoadMore.toString(); }
+    QString AllCategoriesLabel() const { return AllCategories.toString(); }
+    QString FormBadge() const { return Form.toString(); }
+};
+
+} // namespace Brenvik

@@ -1,0 +1,287 @@
+#include "PageFixture.h"
+#include "ScreenHost.h"
+#include "VisualTree.h"
+#include "records/EntityDetail.h"
+#include "viewmodels/AllCategoriesFilterViewModel.h"
+#include "viewmodels/CategoryFilterViewModel.h"
+#include "viewmodels/Lifetime.h"
+#include "viewmodels/SearchViewModel.h"
+
+#include <QCoroTask>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+using namespace Brenvik;
+using namespace Brenvik::Testing;
+using VisualTree::ItemsNamed;
+
+namespace {
+
+ServiceContent EntityContent(int count) {
+    ServiceContent content;
+    for (int i = 0; i < count; ++i)
+        content.Entities.append(
+            EntityDetail{.Entity = EntityInfo{.Id = u"e%1"_s.arg(i),
+                                              .Category = EntityCategory(i % 11),
+                                              .Title = u"장소 %1"_s.arg(i),
+                                              .Distance = double(count - i)}});
+    return content;
+}
+
+} // namespace
+
+// The search screen on a real search page whose results come from the service peer on loopback.
+class SearchViewTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PageFixture> m_fixture;
+    std::shared_ptr<SearchViewModel> m_page;
+    std::unique_ptr<ScreenHost> m_host;
+
+    bool Settled() const {
+        return QTest::qWaitFor([&] { return !m_page->IsBusy(); }, 5000);
+    }
+    bool Show(ServiceContent content) {
+        m_fixture->peer->SetContent(std::move(content));
+        m_page = MakeShared<SearchViewModel>(nullptr, m_fixture->Client());
+        if (!Settled())
+            return false;
+        m_host = std::make_unique<ScreenHost>(m_page.get());
+        return true;
+    }
+    bool Shown(const char* name) const { return m_host->Item(name)->isVisible(); }
+    QList<QQuickItem*> All(const char* name) const { return ItemsNamed(m_host->Screen(), name); }
+    bool Checked(QQuickItem* item) const { return item->property("checked").toBool(); }
+    void ClickItem(QQuickItem* item) {
+        QTest::mouseClick(&m_host->Window(), Qt::LeftButton, {},
+                          item->mapToScene({item->width() / 2, item->height() / 2}).toPoint());
+    }
+    void Type(const char* keys) {
+        for (const char* key = keys; *key; ++key)
+            QTest::keyClick(&m_host->Window(), *key);
+    }
+    bool AddTerms(const QString& text) {
+        m_page->setSearchText(text);
+        QCoro::waitFor(m_page->AddSearchTermAsync());
+        return Settled();
+    }
+
+private slots:
+    void init() {
+        QTest::failOnWarning(QRegularExpression(u"."_s));
+        m_fixture = std::make_unique<PageFixture>();
+    }
+    void cleanup() {
+        m_host.reset();
+        m_page.reset();
+        DeletePages();
+        m_fixture.reset();
+    }
+
+    void states_data() {
+        QTest::addColumn<int>("entities");
+        QTest::addColumn<QString>("terms");
+        QTest::addColumn<int>("sort");
+        QTest::addColumn<bool>("termsShown");
+        QTest::addColumn<bool>("locationShown");
+        QTest::addColumn<bool>("moreShown");
+        QTest::newRow("no terms") << 120 << QString() << 0 << false << false << true;
+        QTest::newRow("a term") << 120 << u"장소"_s << 0 << true << false << true;
+        QTest::newRow("newest first") << 120 << QString() << 1 << false << false << true;
+        QTest::newRow("distance sort") << 120 << QString() << 2 << false << true << true;
+        QTest::newRow("by name") << 120 << QString() << 3 << false << false << true;
+        QTest::newRow("one page") << 50 << QString() << 0 << false << false << false;
+        QTest::newRow("no results") << 0 << QString() << 0 << false << false << false;
+    }
+    void states() {
+        QFETCH(QString, terms);
+        QFETCH(int, sort);
+        QFETCH(int, entities);
+        QFETCH(bool, termsShown);
+        QFETCH(bool, locationShown);
+        QFETCH(bool, moreShown);
+        QVERIFY(Show(EntityContent(entities)));
+        if (!terms.isNull())
+            QVERIFY(AddTerms(terms));
+        m_page->setSortIndex(sort);
+        QVERIFY(Settled());
+        QCOMPARE(Shown("termChips"), termsShown);
+        QCOMPARE(Shown("locationCard"), locationShown);
+        QCOMPARE(Shown("loadMoreButton"), moreShown);
+        QCOMPARE(All("resultCard").isEmpty(), m_page->Items().Count() == 0);
+    }
+
+    void resultCard_data() {
+        QTest::addColumn<bool>("hasForm");
+        QTest::addColumn<bool>("followed");
+        QTest::addColumn<QStringList>("tags");
+        QTest::newRow("plain") << false << false << QStringList();
+        QTest::newRow("with form") << true << false << QStringList();
+        QTest::newRow("followed") << false << true << QStringList();
+        QTest::newRow("tags") << false << false << QStringList{u"주차"_s, u"야간"_s};
+        QTest::newRow("everything") << true << true << QStringList{u"주차"_s};
+    }
+    void resultCard() {
+        QFETCH(bool, hasForm);
+        QFETCH(bool, followed);
+        QFETCH(QStringList, tags);
+        ServiceContent content;
+        content.Entities.append(EntityDetail{.Entity = EntityInfo{.Id = u"e1"_s,
+                                                                  .Category = EntityCategory(3),
+                                                                  .Title = u"시립 도서관"_s,
+                                                                  .TagNames = TextArray(tags),
+                                                                  .IsFollowed = followed,
+                                                                  .HasForm = hasForm}});
+        QVERIFY(Show(content));
+        const QList<QQuickItem*> cards = All("resultCard");
+        QCOMPARE(cards.size(), 1);
+        const SearchResultItemViewModel row = m_page->Items().At(0);
+        const auto in = [&](const char* name) { return ItemsNamed(cards[0], name).value(0); };
+        QCOMPARE(in("formBadge")->isVisible(), hasForm);
+        QCOMPARE(in("followedMark")->isVisible(), followed);
+        QCOMPARE(in("resultTags")->isVisible(), !tags.isEmpty());
+        QCOMPARE(in("resultTags")->property("text").toString(), row.TagLine());
+        QCOMPARE(in("resultTitle")->property("text").toString(), u"시립 도서관"_s);
+        QCOMPARE(in("categoryBadge")->property("text").toString(), row.CategoryLabel());
+        QCOMPARE(in("categoryBadge")->property("color").value<QColor>(), row.CategoryBrush());
+    }
+
+    void typingWritesTheTextAndEnterAddsATerm() {
+        QVERIFY(Show(EntityContent(5)));
+        QQuickItem* box = m_host->Item("searchBox");
+        ClickItem(box);
+        Type("ab");
+        QCOMPARE(m_page->SearchText(), u"ab"_s);
+        QTest::keyClick(&m_host->Window(), Qt::Key_Backspace);
+        QCOMPARE(m_page->SearchText(), u"a"_s);
+        m_page->setSearchText(u"공원"_s);
+        QCOMPARE(box->property("text").toString(), u"공원"_s);
+        QVERIFY(!Shown("termChips"));
+        QTest::keyClick(&m_host->Window(), Qt::Key_Return);
+        QCOMPARE(m_page->SearchTerms().Rows(), QStringList{u"공원"_s});
+        QVERIFY(Shown("termChips"));
+        QCOMPARE(box->property("text").toString(), u""_s);
+        QVERIFY(Settled());
+    }
+
+    void choicesFollowTheViewModelAfterTheUsers() {
+        QVERIFY(Show(EntityContent(5)));
+        QQuickItem* sort = m_host->Item("sortBox");
+        sort->forceActiveFocus();
+        QTest::keyClick(&m_host->Window(), Qt::Key_Down);
+        QCOMPARE(m_page->SortIndex(), 1);
+        m_page->setSortIndex(3);
+        QCOMPARE(sort->property("currentIndex").toInt(), 3);
+
+        QQuickItem* first = m_host->Item("firstFilterBox");
+        ClickItem(first);
+        QVERIFY(!m_page->FirstFilterFlag());
+        QVERIFY(!Checked(first));
+        m_page->setFirstFilterFlag(true);
+        QVERIFY(Checked(first));
+
+        QQuickItem* second = m_host->Item("secondFilterBox");
+        ClickItem(second);
+        QVERIFY(m_page->SecondFilterFlag());
+        m_page->setSecondFilterFlag(false);
+        QVERIFY(!Checked(second));
+        QVERIFY(Settled());
+    }
+
+    void locationBoxWritesAndEnterApplies() {
+        QVERIFY(Show(EntityContent(5)));
+        m_page->setSortIndex(2);
+        QVERIFY(Settled());
+        ClickItem(m_host->Item("locationBox"));
+        Type("ab");
+        QCOMPARE(m_page->LocationOverride(), u"ab"_s);
+        QTest::keyClick(&m_host->Window(), Qt::Key_Enter);
+        QVERIFY(Settled());
+        QCOMPARE(m_host->Item("locationLabel")->property("text").toString(), u"기준: ab"_s);
+        ClickItem(m_host->Item("clearButton"));
+        QVERIFY(Settled());
+        QCOMPARE(m_host->Item("locationBox")->property("text").toString(), u""_s);
+        QCOMPARE(m_host->Item("locationLabel")->property("text").toString(),
+                 m_page->LocationOverrideLabel());
+    }
+
+    void categoryChipsAndTheAllChip() {
+        QVERIFY(Show(EntityContent(5)));
+        QQuickItem* all = m_host->Item("allCategoriesChip");
+        const QList<QQuickItem*> chips = All("categoryChip");
+        QCOMPARE(chips.size(), m_page->CategoryChips().size());
+        QCOMPARE(chips[1]->property("text").toString(), m_page->CategoryChips()[1]->Name());
+        QVERIFY(Checked(all));
+
+        ClickItem(all); // checked and pressed: stays
+        QVERIFY(Checked(all));
+        QVERIFY(m_page->AllCategories()->IsSelected());
+
+        ClickItem(chips[1]);
+        QVERIFY(m_page->CategoryChips()[1]->IsSelected());
+        QVERIFY(Checked(chips[1]));
+        QVERIFY(!m_page->AllCategories()->IsSelected());
+        QVERIFY(!Checked(all));
+
+        ClickItem(chips[1]); // the last one unchecked: all again
+        QVERIFY(!Checked(chips[1]));
+        QVERIFY(Checked(all));
+        QVERIFY(m_page->AllCategories()->IsSelected());
+        QVERIFY(Settled());
+    }
+
+    void termChipRemovesItsTermWithoutTakingFocus() {
+        QVERIFY(Show(EntityContent(5)));
+        QVERIFY(AddTerms(u"가, 나, 다"_s));
+        QQuickItem* box = m_host->Item("searchBox");
+        box->forceActiveFocus();
+        const QList<QQuickItem*> chips = All("termChip");
+        QCOMPARE(chips.size(), 3);
+        QCOMPARE(chips[1]->property("text").toString(), u"나"_s);
+        ClickItem(chips[1]);
+        QCOMPARE(m_page->SearchTerms().Rows(), (QStringList{u"가"_s, u"다"_s}));
+        QVERIFY(box->hasActiveFocus());
+        QVERIFY(Settled());
+        ClickItem(All("termChip").first());
+        QVERIFY(box->hasActiveFocus());
+        QCOMPARE(m_page->SearchTerms().Rows(), QStringList{u"다"_s});
+        QVERIFY(Settled());
+    }
+
+    void loadMoreAppendsTheNextPage() {
+        QVERIFY(Show(EntityContent(70)));
+        QCOMPARE(m_page->Items().Count(), 50);
+        m_host->Click("loadMoreButton");
+        QVERIFY(Settled());
+        QTRY_COMPARE(m_page->Items().Count(), 70);
+        QVERIFY(!Shown("loadMoreButton"));
+    }
+
+    void markupShowsLiterallyAndLoadsNothing() {
+        const QString pixel = m_fixture->peer->BaseUrl().toString() + u"/pixel.png"_s;
+        const QString markup = u"<b>굵게</b> &lt; <img src=\"%1\">"_s.arg(pixel);
+        ServiceContent content;
+        content.Status = ServerStatus{.DisplayName = markup};
+        content.Entities.append(
+            EntityDetail{.Entity = EntityInfo{.Id = u"e1"_s,
+                                              .Title = markup,
+                                              .InfoLine1 = markup,
+                                              .TagNames = TextArray(QStringList{markup}),
+                                              .HasForm = true}});
+        QVERIFY(Show(content));
+        QVERIFY(AddTerms(u"<b>굵게</b>"_s));
+        m_page->setSortIndex(2);
+        QVERIFY(Settled());
+        m_host->Window().grabWindow();
+        QCOMPARE(VisualTree::RichTextItems(m_host->Screen()).join(u" | "), QString());
+        QCOMPARE(ItemsNamed(m_host->Screen(), "resultTitle").value(0)->property("text").toString(),
+                 markup);
+        QVERIFY(m_host->Item("status")->property("text").toString().contains(markup));
+        for (const RecordedRequest& request : m_fixture->peer->Server().Requests())
+            QVERIFY2(!request.Path.contains("pixel"), request.Target.constData());
+    }
+};
+
+QTEST_MAIN(SearchViewTest)
+#include "SearchViewTest.moc"
