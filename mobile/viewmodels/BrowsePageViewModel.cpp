@@ -326,58 +326,31 @@ QCoro::Task<QueryPairs> BrowsePageViewModel::BuildQueryAsync(int offset) {
 }
 
 QCoro::Task<> BrowsePageViewModel::RefreshAsync() {
-    ++refreshRequests_;
-    if (isBusy_)
-        co_return;
-    QPointer<BrowsePageViewModel> self(this);
-    setIsBusy(true);
-    bool again = true;
-    while (again) {
-        again = co_await RefreshOnceAsync();
-        if (!self)
-            co_return;
-    }
-    setIsBusy(false);
+    return refresh_.RunAsync(this, api_,
+                             RefreshRequests::Steps<B, FirstPage>{.Fetch = &B::FetchFirstPageAsync,
+                                                                  .Show = &B::ShowPage,
+                                                                  .Fail = &B::ShowFailure,
+                                                                  .SetBusy = &B::setIsBusy});
 }
 
-QCoro::Task<bool> BrowsePageViewModel::RefreshOnceAsync() {
-    QPointer<BrowsePageViewModel> self(this);
+QCoro::Task<B::FirstPage> BrowsePageViewModel::FetchFirstPageAsync() {
     const std::shared_ptr<ApiClient> api = api_;
-    int noted = refreshRequests_;
-    try {
-        co_await api->GetStatusAsync();
-        if (!self)
-            co_return false;
-        // Requests made during the status call are served by this pass.
-        noted = refreshRequests_;
-        const bool mapView = isMapView_;
-        QueryPairs query = co_await BuildQueryAsync(0);
-        if (!self)
-            co_return false;
-        const Ref<GroupPage> page = co_await api->GetGroupsAsync(query);
-        if (!self)
-            co_return false;
-        if (refreshRequests_ != noted)
-            co_return true;
-        ShowPage(*page, mapView, std::move(query));
-    } catch (...) {
-        if (!self)
-            co_return false;
-        if (refreshRequests_ != noted)
-            co_return true;
-        setStatusText(OperationFailureText(What, std::current_exception()));
-    }
-    co_return false;
+    // A switch of the presentation after this asks again, so the reply lands where it belongs.
+    const bool mapView = isMapView_;
+    QueryPairs query = co_await BuildQueryAsync(0);
+    Ref<GroupPage> page = co_await api->GetGroupsAsync(query);
+    co_return FirstPage{mapView, std::move(query), std::move(page)};
 }
 
-void BrowsePageViewModel::ShowPage(const GroupPage& page, bool mapView, QueryPairs query) {
-    if (mapView) {
+void BrowsePageViewModel::ShowPage(FirstPage reply) {
+    const GroupPage& page = *reply.Page;
+    if (reply.MapView) {
         setLastResults(page.Items ? page.Items : List<GroupInfo>::New());
         setStatusText(page.Notice);
         return;
     }
     items_->Rebuild(RowsOf(page));
-    listQuery_ = std::move(query);
+    listQuery_ = std::move(reply.Query);
     setHasMore(items_->Count() < page.Total);
     QString status = QString::number(page.Total) + SharedTexts::CountSuffix;
     if (!page.Notice.isNull())
@@ -385,12 +358,16 @@ void BrowsePageViewModel::ShowPage(const GroupPage& page, bool mapView, QueryPai
     setStatusText(std::move(status));
 }
 
+void BrowsePageViewModel::ShowFailure(std::exception_ptr error) {
+    setStatusText(OperationFailureText(What, std::move(error)));
+}
+
 QCoro::Task<> BrowsePageViewModel::LoadMoreAsync() {
     if (isBusy_ || loadingMore_ || !listQuery_)
         co_return;
     QPointer<BrowsePageViewModel> self(this);
     const std::shared_ptr<ApiClient> api = api_;
-    const int refreshes = refreshRequests_;
+    const int refreshes = refresh_.Count();
     QueryPairs query = *listQuery_;
     query.first().second = QString::number(items_->Count());
     loadingMore_ = true;
@@ -398,12 +375,12 @@ QCoro::Task<> BrowsePageViewModel::LoadMoreAsync() {
         const Ref<GroupPage> page = co_await api->GetGroupsAsync(query);
         if (!self)
             co_return;
-        if (refreshRequests_ == refreshes)
+        if (refresh_.Count() == refreshes)
             AppendRows(*page);
     } catch (...) {
         if (!self)
             co_return;
-        if (refreshRequests_ == refreshes)
+        if (refresh_.Count() == refreshes)
             setStatusText(OperationFailureText(What, std::current_exception()));
     }
     loadingMore_ = false;

@@ -8,6 +8,7 @@
 #include "viewmodels/Command.h"
 #include "viewmodels/ListModel.h"
 #include "viewmodels/OptionEntry.h"
+#include "viewmodels/RefreshRequests.h"
 #include "viewmodels/ViewModelBase.h"
 
 #include <QCoroTask>
@@ -16,6 +17,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <QtQmlIntegration>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -202,9 +204,15 @@ private:
 
     [[nodiscard]] QCoro::Task<> InitialLoadAsync();
     void ShowFacets(const BrowseFacets& facets);
-    // One pass of a refresh; true when a newer request came in meanwhile and it must run again.
-    [[nodiscard]] QCoro::Task<bool> RefreshOnceAsync();
-    void ShowPage(const GroupPage& page, bool mapView, QueryPairs query);
+    // The first page of a refresh, with the presentation and the query that asked for it.
+    struct FirstPage {
+        bool MapView = false;
+        QueryPairs Query;
+        Ref<GroupPage> Page;
+    };
+    [[nodiscard]] QCoro::Task<FirstPage> FetchFirstPageAsync();
+    void ShowPage(FirstPage reply);
+    void ShowFailure(std::exception_ptr error);
     void AppendRows(const GroupPage& page);
     void ReloadIfReady();
     // The change hook of every filter: the new value takes effect through the refresh.
@@ -243,8 +251,8 @@ private:
     List<GroupInfo> lastResults_ = List<GroupInfo>::New();
 
     bool initialLoading_ = false;
-    // Requests that reached RefreshAsync; a refresh whose query is older drops its reply.
-    int refreshRequests_ = 0;
+    // A load-more's reply is dropped when a refresh was asked for meanwhile.
+    RefreshRequests refresh_;
     // The query of the rows shown, which load-more continues; none before a list refresh.
     std::optional<QueryPairs> listQuery_;
     bool loadingMore_ = false;

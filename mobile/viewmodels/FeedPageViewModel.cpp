@@ -155,44 +155,32 @@ void FeedPageViewModel::OnSelectedItemChanged(const FeedItemRow& row) {
 }
 
 QCoro::Task<> FeedPageViewModel::RefreshAsync() {
-    ++refreshRequests_;
-    if (isBusy_)
-        co_return;
-    QPointer<FeedPageViewModel> self(this);
-    const std::shared_ptr<ApiClient> api = api_;
-    setIsBusy(true);
-    bool again = false;
-    do {
-        ++refreshesStarted_;
-        try {
-            co_await api->GetStatusAsync();
-            if (!self)
-                co_return;
-            const int requestsSeen = refreshRequests_;
-            const FeedQuery query = CurrentQuery();
-            const Ref<FeedItemPage> page = co_await api->GetFeedItemsAsync(query.Pairs(0));
-            if (!self)
-                co_return;
-            // A filter changed while the reply was on its way: ask again with the new filters.
-            again = refreshRequests_ != requestsSeen;
-            if (!again)
-                ShowPage(query, *page);
-        } catch (...) {
-            if (!self)
-                co_return;
-            again = false;
-            setStatusText(OperationFailureText(What, std::current_exception()));
-        }
-    } while (again);
-    setIsBusy(false);
+    return refresh_.RunAsync(this, api_,
+                             RefreshRequests::Steps<FeedPageViewModel, FirstPage>{
+                                 .Fetch = &FeedPageViewModel::FetchFirstPageAsync,
+                                 .Show = &FeedPageViewModel::ShowPage,
+                                 .Fail = &FeedPageViewModel::ShowFailure,
+                                 .SetBusy = &FeedPageViewModel::setIsBusy});
 }
 
-void FeedPageViewModel::ShowPage(const FeedQuery& query, const FeedItemPage& page) {
+QCoro::Task<FeedPageViewModel::FirstPage> FeedPageViewModel::FetchFirstPageAsync() {
+    const std::shared_ptr<ApiClient> api = api_;
+    FeedQuery query = CurrentQuery();
+    Ref<FeedItemPage> page = co_await api->GetFeedItemsAsync(query.Pairs(0));
+    co_return FirstPage{std::move(query), std::move(page)};
+}
+
+void FeedPageViewModel::ShowPage(FirstPage reply) {
+    const FeedItemPage& page = *reply.Page;
     FillCategoriesOnce(page);
     items_->Rebuild(RowsOf(page));
-    shownQuery_ = query;
+    shownQuery_ = std::move(reply.Query);
     setHasMore(items_->Count() < page.Total);
     setStatusText(QString::number(page.Total) + SharedTexts::CountSuffix);
+}
+
+void FeedPageViewModel::ShowFailure(std::exception_ptr error) {
+    setStatusText(OperationFailureText(What, std::move(error)));
 }
 
 void FeedPageViewModel::FillCategoriesOnce(const FeedItemPage& page) {
@@ -211,21 +199,21 @@ QCoro::Task<> FeedPageViewModel::LoadMoreAsync() {
         co_return;
     QPointer<FeedPageViewModel> self(this);
     const std::shared_ptr<ApiClient> api = api_;
-    const int refreshes = refreshesStarted_;
+    const int refreshes = refresh_.Count();
     loadingMore_ = true;
     try {
         const Ref<FeedItemPage> page =
             co_await api->GetFeedItemsAsync(shownQuery_->Pairs(int(items_->Count())));
         if (!self)
             co_return;
-        if (refreshesStarted_ == refreshes) {
+        if (refresh_.Count() == refreshes) {
             items_->Append(RowsOf(*page));
             setHasMore(items_->Count() < page->Total);
         }
     } catch (...) {
         if (!self)
             co_return;
-        if (refreshesStarted_ == refreshes)
+        if (refresh_.Count() == refreshes)
             setStatusText(OperationFailureText(What, std::current_exception()));
     }
     loadingMore_ = false;

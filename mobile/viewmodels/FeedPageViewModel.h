@@ -6,6 +6,7 @@
 #include "viewmodels/FeedQuery.h"
 #include "viewmodels/ListModel.h"
 #include "viewmodels/OptionEntry.h"
+#include "viewmodels/RefreshRequests.h"
 #include "viewmodels/ViewModelBase.h"
 
 #include <QCoroTask>
@@ -14,6 +15,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <QtQmlIntegration>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -119,7 +121,14 @@ private:
     void OnSortIndexChanged(int) { ReloadIfReady(); }
     void OnIncludeFlagChanged(bool) { ReloadIfReady(); }
     void OnSelectedItemChanged(const FeedItemRow& row);
-    void ShowPage(const FeedQuery& query, const FeedItemPage& page);
+    // The first page of a refresh with the query that asked for it.
+    struct FirstPage {
+        FeedQuery Query;
+        Ref<FeedItemPage> Page;
+    };
+    [[nodiscard]] QCoro::Task<FirstPage> FetchFirstPageAsync();
+    void ShowPage(FirstPage reply);
+    void ShowFailure(std::exception_ptr error);
     void FillCategoriesOnce(const FeedItemPage& page);
 
     ShellViewModel* shell_;
@@ -138,10 +147,8 @@ private:
     bool hasMore_ = false;
     FeedItemRow selectedItem_;
 
-    // Requests that reached RefreshAsync, and refreshes that have started: a reply is dropped
-    // when a request came after its query was built, a load-more's when a refresh started.
-    int refreshRequests_ = 0;
-    int refreshesStarted_ = 0;
+    // A load-more's reply is dropped when a refresh was asked for meanwhile.
+    RefreshRequests refresh_;
     bool loadingMore_ = false;
     std::optional<FeedQuery> shownQuery_;
 

@@ -64,6 +64,7 @@ private slots:
     void modelSignals();
     void heldRefresh_filterChangeAfterQueryBuilt();
     void heldRefresh_secondRefreshDuringStatusCall();
+    void heldRefresh_failureAfterAFilterChange_asksAgain();
     void heldRefresh_loadMoreSendsNothing();
     void loadMore_keepsTheShownQuery();
     void categories_fromFirstSuccessOnly();
@@ -172,6 +173,27 @@ void FeedPageViewModelTest::heldRefresh_secondRefreshDuringStatusCall() {
     QCOMPARE(fixture->Targets().mid(before),
              (QList<QByteArray>{"/api/status",
                                 "/api/feed/list?offset=0&limit=50&vote=all&sort=old&open=True"}));
+}
+
+void FeedPageViewModelTest::heldRefresh_failureAfterAFilterChange_asksAgain() {
+    auto page = NewPage();
+    QVERIFY(Settled(*page));
+    const qsizetype before = fixture->RequestCount();
+    fixture->peer->Hold(ServiceOperation::GetFeedItems);
+    fixture->peer->ScriptOnce(ServiceOperation::GetFeedItems, ResultReply(503, u"점검 중"_s));
+    page->setSortIndex(1);
+    QVERIFY(fixture->WaitHeld(ServiceOperation::GetFeedItems));
+    QSignalSpy statuses(page.get(), &FeedPageViewModel::StatusTextChanged);
+    page->setVoteFilterIndex(1); // after the query was built; that query's reply fails
+    fixture->peer->Release(ServiceOperation::GetFeedItems);
+    QVERIFY(Settled(*page));
+    QCOMPARE(fixture->Targets().mid(before),
+             (QList<QByteArray>{
+                 "/api/status", "/api/feed/list?offset=0&limit=50&vote=all&sort=recent&open=True",
+                 "/api/status",
+                 "/api/feed/list?offset=0&limit=50&vote=positive&sort=recent&open=True"}));
+    QCOMPARE(statuses.count(), 0); // the stale failure is not shown
+    QCOMPARE(page->StatusText(), u"120개"_s);
 }
 
 void FeedPageViewModelTest::heldRefresh_loadMoreSendsNothing() {
