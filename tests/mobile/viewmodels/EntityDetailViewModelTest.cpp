@@ -5,6 +5,7 @@
 #include "records/EntityCategoryCatalog.h"
 #include "records/EntityDetail.h"
 #include "records/FormValuesRequest.h"
+#include "text/AddressLinkifier.h"
 #include "viewmodels/Command.h"
 #include "viewmodels/ItemDetailViewModel.h"
 #include "viewmodels/Lifetime.h"
@@ -103,6 +104,8 @@ private slots:
     void lines();
     void parentItem();
     void openedFromSearchAndItemPages();
+    void open_data();
+    void open();
 
 private:
     std::shared_ptr<EntityDetailViewModel> LoadedPage(ServiceContent content,
@@ -387,6 +390,43 @@ void EntityDetailViewModelTest::openedFromSearchAndItemPages() {
     QVERIFY(fromItem != fromSearch);
     QCOMPARE(fromItem->Entity()->Id, u"e1"_s);
     QVERIFY(QTest::qWaitFor([&] { return !fromItem->IsBusy(); }, 5000));
+}
+
+void EntityDetailViewModelTest::open_data() {
+    QTest::addColumn<QString>("website"); // null: the map search of `text`
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("website") << u"https://example.com/e1"_s << QString()
+                             << u"https://example.com/e1"_s;
+    QTest::newRow("relative website") << u"/e1"_s << QString() << QString();
+    QTest::newRow("script website") << u"javascript:alert(1)"_s << QString() << QString();
+    QTest::newRow("query") << QString() << u"부산 해운대구 우동"_s
+                           << AddressLinkifier::BuildMapSearchUrl(u"부산 해운대구 우동");
+    QTest::newRow("blank query") << QString() << u" \t"_s << QString();
+}
+
+void EntityDetailViewModelTest::open() {
+    QFETCH(QString, website);
+    QFETCH(QString, text);
+    QFETCH(QString, opened);
+    EntityInfo entity = Picked;
+    entity.Url = website;
+    auto page = LoadedPage(ContentWith(nullptr), entity);
+    QVERIFY(page);
+    QCoro::waitFor(page->OpenWebsiteCommand()->ExecuteAsync()); // no opener yet: nothing
+    QStringList calls;
+    page->OpenUri = [&calls](QUrl address) -> QCoro::Task<> {
+        calls << address.toString(QUrl::FullyEncoded);
+        co_return;
+    };
+    if (website.isNull())
+        QCoro::waitFor(page->OpenUrlCommand()->ExecuteAsync(text));
+    else
+        QCoro::waitFor(page->OpenWebsiteCommand()->ExecuteAsync());
+    const QStringList expected =
+        opened.isNull() ? QStringList() : QStringList{QUrl(opened).toString(QUrl::FullyEncoded)};
+    QCOMPARE(calls, expected);
+    QVERIFY(page->StatusText().isNull());
 }
 
 QTEST_MAIN(EntityDetailViewModelTest)
