@@ -42,6 +42,36 @@ template <class R> QString RoundTripMismatch(const QByteArray& text, QByteArray&
 
 using RoundTripCheck = QString (*)(const QByteArray&, QByteArray&);
 
+QByteArray TextOrError(const JsonResult<QByteArray>& written) {
+    return written.Ok() ? written.Value() : "error: " + written.Error().toUtf8();
+}
+
+// Reads `input` as R and writes what was read; an error comes back as "error: <message>".
+template <class R> QByteArray ReadAndWrite(const QByteArray& input) {
+    const JsonResult<Ref<R>> read = Json().Read<Ref<R>>(input);
+    if (!read.Ok())
+        return "error: " + read.Error().toUtf8();
+    return TextOrError(Json().Write(read.Value()));
+}
+
+using ReadAndWriteFunction = QByteArray (*)(const QByteArray&);
+
+template <class... R> QHash<QString, ReadAndWriteFunction> ReadersByName() {
+    return {{Json().TypeInfo<R>().Name, &ReadAndWrite<R>}...};
+}
+
+ReadAndWriteFunction ReaderOf(const QString& type) {
+    static const QHash<QString, ReadAndWriteFunction> readers =
+        ReadersByName<BrowseFacets, CachedUpdateManifest, ConnectionProfile, EntityDetail,
+                      EntityForm, EntityPage, EntryDocument, EnvelopeRequest, EnvelopeResponse,
+                      FeedItemDetail, FeedItemPage, FormValuesRequest, GroupDetail, GroupPage,
+                      IdNamePair, OperationResult, RedeemReply, RedeemRequest, ResolvedEndpoint,
+                      SealedRedeemReply, SealedRedeemRequest, ServerStatus, StringListRequest,
+                      TableCell, TextValueRequest, TimelineEntry, TripleTextRecord,
+                      UpdateManifest>();
+    return readers.value(type);
+}
+
 // A cell whose blocks hold a table whose one cell nests again, `levels` times.
 QByteArray NestedDocument(int levels) {
     QByteArray text = R"({"text":"leaf"})";
@@ -60,18 +90,21 @@ private slots:
     void write_data() { AddRecordWriteRows(); }
 
     void write() {
-        QFETCH(QByteArray, written);
+        QFETCH(RecordToWrite, record);
         QFETCH(QByteArray, expected);
-        QCOMPARE(written, expected);
+        QCOMPARE(TextOrError(record.Write()), expected);
     }
 
     // What a read accepts (shown as the text written back) and what it refuses.
     void read_data() { AddRecordReadRows(); }
 
     void read() {
-        QFETCH(QByteArray, written);
+        QFETCH(QString, type);
+        QFETCH(QByteArray, input);
         QFETCH(QByteArray, expected);
-        QCOMPARE(written, expected);
+        const ReadAndWriteFunction readAndWrite = ReaderOf(type);
+        QVERIFY2(readAndWrite, qPrintable(u"no reader for " + type));
+        QCOMPARE(readAndWrite(input), expected);
     }
 
     void readHoldsJsonEmptyValuesNotInCodeDefaults() {
