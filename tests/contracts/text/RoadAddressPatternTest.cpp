@@ -3,9 +3,11 @@
 #include "pattern/PatternError.h"
 #include "text/PlaceVocabulary.h"
 
-#include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
+#include <limits>
 #include <random>
+#include <time.h>
 
 using namespace Brenvik;
 using namespace Qt::StringLiterals;
@@ -38,31 +40,24 @@ QString Note(qsizetype length) {
     return u'(' + QString(length, QChar(u'가')) + u')';
 }
 
-qint64 ScanNanoseconds(const QString& text) {
-    QElapsedTimer timer;
-    timer.start();
-    const auto matches = RoadAddressPattern::Instance().MatchAll(text);
-    Q_UNUSED(matches);
-    return timer.nsecsElapsed();
+// CPU time of this thread: unlike the wall clock it does not grow while other work on the
+// machine holds the processor.
+qint64 ThreadCpuNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-QString OrdinaryText(qsizetype length) {
-    static const QStringList words = {u"오늘"_s,         u"회의는"_s,
-                                      u"오후"_s,         u"세 시에"_s,
-                                      u"본사에서"_s,     u"열립니다."_s,
-                                      u"참석자는"_s,     u"미리"_s,
-                                      u"자료를"_s,       u"확인해"_s,
-                                      u"주세요,"_s,      u"감사합니다."_s,
-                                      u"주소:"_s,        u"서울특별시 중구 세종대로 110"_s,
-                                      u"테헤란로 152"_s, u"문의"_s,
-                                      u"02-123-4567"_s,  u"ABC"_s,
-                                      u"2026년"_s,       u"12월"_s,
-                                      u"(월)"_s,         u"\n"_s};
-    std::mt19937 random(7);
-    QString text;
-    while (text.size() < length)
-        text += words[qsizetype(random() % words.size())] + u' ';
-    return text.left(length);
+// The fastest of a few scans, in thread CPU time.
+qint64 FastestScanNanoseconds(const QString& text) {
+    qint64 fastest = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 5; ++i) {
+        const qint64 start = ThreadCpuNanoseconds();
+        const auto matches = RoadAddressPattern::Instance().MatchAll(text);
+        fastest = std::min(fastest, ThreadCpuNanoseconds() - start);
+        Q_UNUSED(matches);
+    }
+    return fastest;
 }
 
 } // namespace
@@ -229,34 +224,44 @@ private slots:
         }
     }
 
+    // Each text is `head`, then `piece` repeated to the length, then `tail`.
     void linearOnAdversarialInput_data() {
-        QTest::addColumn<QString>("text");
-        constexpr qsizetype length = 100'000;
-        QTest::newRow("Hangul run") << QString(length, QChar(u'가'));
-        QTest::newRow("Hangul and digits") << Repeat(u"가가1", length);
-        QTest::newRow("road names without numbers") << Repeat(u"가나다로", length);
-        QTest::newRow("digits") << QString(length, u'1');
-        QTest::newRow("spaces after a division") << u"서울"_s + QString(length, u' ');
-        QTest::newRow("digits after a road") << u"중앙로 "_s + QString(length, u'1') + u'가';
-        QTest::newRow("spaces after a number") << u"중앙로 1"_s + QString(length, u' ') + u'가';
-        QTest::newRow("repeated partial addresses") << Repeat(u"서울 종로구 세종대로 ", length);
-        QTest::newRow("repeated districts") << Repeat(u"종로구 ", length);
-        QTest::newRow("repeated side roads") << Repeat(u"로1", length);
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("piece");
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("Hangul run") << QString() << u"가"_s << QString();
+        QTest::newRow("Hangul and digits") << QString() << u"가가1"_s << QString();
+        QTest::newRow("road names without numbers") << QString() << u"가나다로"_s << QString();
+        QTest::newRow("digits") << QString() << u"1"_s << QString();
+        QTest::newRow("spaces after a division") << u"서울"_s << u" "_s << QString();
+        QTest::newRow("digits after a road") << u"중앙로 "_s << u"1"_s << u"가"_s;
+        QTest::newRow("spaces after a number") << u"중앙로 1"_s << u" "_s << u"가"_s;
+        QTest::newRow("repeated partial addresses")
+            << QString() << u"서울 종로구 세종대로 "_s << QString();
+        QTest::newRow("repeated districts") << QString() << u"종로구 "_s << QString();
+        QTest::newRow("repeated side roads") << QString() << u"로1"_s << QString();
     }
 
+    // Four times the text takes about four times as long to scan when the scan is linear, sixteen
+    // times when it is quadratic. Both lengths are timed in the same round and in CPU time; a
+    // round over the bound is timed again before the test fails.
     void linearOnAdversarialInput() {
-        QFETCH(QString, text);
-        const QString ordinary = OrdinaryText(text.size());
-        ScanNanoseconds(ordinary);
-        qint64 reference = std::numeric_limits<qint64>::max();
-        qint64 adversarial = std::numeric_limits<qint64>::max();
-        for (int i = 0; i < 3; ++i) {
-            reference = std::min(reference, ScanNanoseconds(ordinary));
-            adversarial = std::min(adversarial, ScanNanoseconds(text));
+        QFETCH(QString, head);
+        QFETCH(QString, piece);
+        QFETCH(QString, tail);
+        constexpr qsizetype length = 100'000;
+        const QString full = head + Repeat(piece, length) + tail;
+        const QString quarter = head + Repeat(piece, length / 4) + tail;
+        FastestScanNanoseconds(quarter); // warms the JIT code and the caches
+        double ratio = 0;
+        for (int round = 0; round < 3; ++round) {
+            const qint64 quarterTime = FastestScanNanoseconds(quarter);
+            const qint64 fullTime = FastestScanNanoseconds(full);
+            ratio = double(fullTime) / double(std::max<qint64>(quarterTime, 1));
+            if (ratio < 8)
+                return;
         }
-        // A quadratic scan of 100,000 characters takes hundreds of times longer.
-        QVERIFY2(adversarial < 8 * reference + 2'000'000 * BRENVIK_TIMING_FACTOR,
-                 qPrintable(u"%1 ns against %2 ns"_s.arg(adversarial).arg(reference)));
+        QFAIL(qPrintable(u"four times the text took %1 times as long"_s.arg(ratio, 0, 'f', 1)));
     }
 };
 
