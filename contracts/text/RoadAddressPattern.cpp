@@ -10,7 +10,7 @@ namespace Brenvik {
 
 namespace {
 
-using Vocabulary = PlaceVocabulary;
+namespace Vocabulary = PlaceVocabulary;
 
 bool IsRoadNameRunChar(QChar c) {
     return (c >= u'0' && c <= u'9') || (c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3);
