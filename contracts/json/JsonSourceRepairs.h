@@ -13,7 +13,7 @@ namespace Brenvik::json_detail {
 // The document with every \u escape of an unpaired surrogate written as \uFFFD (same length),
 // or none when it holds no such escape. A server that cuts a text between the two halves of a
 // pair writes one; simdjson refuses it as a string error.
-std::optional<QByteArray> WithLoneSurrogateEscapesReplaced(QByteArrayView json);
+[[nodiscard]] std::optional<QByteArray> WithLoneSurrogateEscapesReplaced(QByteArrayView json);
 
 // simdjson stores the integer -0 as the integer 0, losing the sign that a double member keeps.
 // After a successful parse of `json`, this marks each such number in the parser's DOM as the
