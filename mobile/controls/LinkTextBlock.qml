@@ -11,6 +11,7 @@ TextEdit {
     property alias linkText: controller.text
     property alias isLocationField: controller.isLocationField
     property alias linkCommand: controller.linkCommand
+    property alias lineHeight: controller.lineHeight
     readonly property LinkTextController controller: controller
 
     readOnly: true

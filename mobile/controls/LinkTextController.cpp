@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QQuickTextDocument>
 #include <QTextBlock>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
@@ -69,6 +71,13 @@ void LinkTextController::SetEdit(QQuickItem* edit) {
         m_highlighter->SetColor(Theme::Current().AccentBrush());
         m_highlighter->SetRanges(m_layoutRanges);
         m_restingCursor = m_edit->cursor();
+        // The edit fills its document late (when its component completes), with default block
+        // formats.
+        connect(document, &QTextDocument::contentsChange, m_highlighter,
+                [this](int, int, int added) {
+                    if (added > 0 && m_lineHeight > 0 && !m_applyingLineHeight)
+                        ApplyLineHeight();
+                });
     }
     ShowText();
     emit editChanged();
@@ -121,6 +130,30 @@ void LinkTextController::ShowText() {
     } else {
         m_edit->setProperty("text", m_text);
     }
+}
+
+void LinkTextController::SetLineHeight(int lineHeight) {
+    if (lineHeight == m_lineHeight)
+        return;
+    m_lineHeight = lineHeight;
+    ApplyLineHeight();
+    emit lineHeightChanged();
+}
+
+void LinkTextController::ApplyLineHeight() {
+    QTextDocument* document = Document();
+    if (!document)
+        return;
+    QTextBlockFormat format;
+    if (m_lineHeight > 0)
+        format.setLineHeight(m_lineHeight, QTextBlockFormat::FixedHeight);
+    else
+        format.setLineHeight(100, QTextBlockFormat::SingleHeight);
+    QTextCursor cursor(document);
+    cursor.select(QTextCursor::Document);
+    m_applyingLineHeight = true;
+    cursor.mergeBlockFormat(format);
+    m_applyingLineHeight = false;
 }
 
 bool LinkTextController::eventFilter(QObject* watched, QEvent* event) {

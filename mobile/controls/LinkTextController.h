@@ -30,6 +30,8 @@ class LinkTextController : public QObject {
     Q_PROPERTY(Brenvik::Command* linkCommand READ LinkCommand WRITE SetLinkCommand NOTIFY
                    linkCommandChanged FINAL)
     Q_PROPERTY(QString toolTipText READ ToolTipText NOTIFY toolTipTextChanged FINAL)
+    // Pixels from one line to the next; 0 keeps the font's own spacing.
+    Q_PROPERTY(int lineHeight READ LineHeight WRITE SetLineHeight NOTIFY lineHeightChanged FINAL)
 
 public:
     // What the tooltip of a link says before its query.
@@ -47,6 +49,8 @@ public:
     Command* LinkCommand() const { return m_linkCommand; }
     void SetLinkCommand(Command* command);
     const QString& ToolTipText() const { return m_toolTipText; }
+    int LineHeight() const { return m_lineHeight; }
+    void SetLineHeight(int lineHeight);
 
     // The links of the last scan, ordered by Start.
     const List<DetectedLink>& Links() const { return m_links; }
@@ -67,6 +71,7 @@ signals:
     void isLocationFieldChanged();
     void linkCommandChanged();
     void toolTipTextChanged();
+    void lineHeightChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,6 +81,7 @@ private:
 
     void Rebuild();
     void ShowText();
+    void ApplyLineHeight();
     void SetHovered(std::optional<DetectedLink> link);
     [[nodiscard]] QTextDocument* Document() const;
     [[nodiscard]] bool AnyRectangleHolds(const LayoutRange& range, QPointF point) const;
@@ -92,6 +98,8 @@ private:
     QCursor m_restingCursor;
     Qt::MouseButton m_pressedButton = Qt::NoButton;
     QString m_toolTipText;
+    int m_lineHeight = 0;
+    bool m_applyingLineHeight = false;
 };
 
 } // namespace Brenvik

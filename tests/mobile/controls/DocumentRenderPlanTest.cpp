@@ -1,56 +1,14 @@
 #include "controls/DocumentRenderPlan.h"
 
+#include "DocumentBuilders.h"
+
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace Brenvik;
+using namespace Brenvik::Testing;
 
 namespace {
-
-Ref<DocumentBlock> Paragraph(const QString& text, bool bold = false) {
-    DocumentBlock block;
-    block.Text = text;
-    block.IsBold = bold;
-    return block;
-}
-Ref<DocumentBlock> Heading(const QString& text, std::optional<int> level) {
-    DocumentBlock block;
-    block.Type = DocumentBlockKind::Heading.toString();
-    block.Text = text;
-    block.Level = level;
-    return block;
-}
-Ref<DocumentBlock> OfKind(QStringView kind) {
-    DocumentBlock block;
-    block.Type = kind.toString();
-    return block;
-}
-Ref<TableCell> Cell(const QString& text, int columnSpan = 1, int rowSpan = 1, bool header = false) {
-    TableCell cell;
-    cell.Text = text;
-    cell.ColumnSpan = columnSpan;
-    cell.RowSpan = rowSpan;
-    cell.IsHeader = header;
-    return cell;
-}
-Ref<TableCell> CellOfBlocks(QList<Ref<DocumentBlock>> blocks, QString text = {}) {
-    TableCell cell;
-    cell.Text = std::move(text);
-    cell.Blocks = List<DocumentBlock>(std::move(blocks));
-    return cell;
-}
-Ref<DocumentBlock> Table(QList<QList<Ref<TableCell>>> rows) {
-    DocumentBlock block;
-    block.Type = DocumentBlockKind::Table.toString();
-    QList<List<TableCell>> lists;
-    for (QList<Ref<TableCell>>& row : rows)
-        lists.append(List<TableCell>(std::move(row)));
-    block.Rows = ListOfLists<TableCell>(std::move(lists));
-    return block;
-}
-Ref<DocumentBlock> TableWithoutRows() {
-    return OfKind(DocumentBlockKind::Table);
-}
 
 QString Describe(const QList<DocumentPlanItem>& items);
 
