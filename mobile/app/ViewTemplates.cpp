@@ -2,6 +2,7 @@
 
 #include "viewmodels/EntityDetailViewModel.h"
 #include "viewmodels/SearchViewModel.h"
+#include "viewmodels/StartPageViewModel.h"
 #include "viewmodels/UpdateNoticeViewModel.h"
 
 #include <QObject>
@@ -12,6 +13,7 @@ namespace {
 const QUrl ModuleRoot(QStringLiteral("qrc:/Brenvik/Mobile/"));
 
 const Row Table[] = {
+    {&StartPageViewModel::staticMetaObject, u"controls/web/ThemedWebPageView.qml"},
     {&UpdateNoticeViewModel::staticMetaObject, u"views/UpdateNoticeView.qml"},
     {&EntityDetailViewModel::staticMetaObject, u"views/EntityDetailView.qml"},
     {&SearchViewModel::staticMetaObject, u"views/SearchView.qml"},

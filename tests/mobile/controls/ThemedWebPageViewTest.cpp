@@ -1,6 +1,7 @@
 #include "TestHttpServer.h"
 #include "WebPages.h"
 #include "app/Theme.h"
+#include "app/ViewTemplates.h"
 #include "controls/StartPageNavigation.h"
 #include "services/ServerAddress.h"
 #include "viewmodels/ExternalAddress.h"
@@ -56,6 +57,7 @@ private slots:
     void cleanupTestCase() { ExternalAddress::SetLauncher({}); }
     void init();
     void cleanup();
+    void startPageTemplate();
     void loadsThemedPageAfterFirstFrame();
     void foreignLinkGoesToLauncherAndPageStays();
     void secondAttachChangesNothing();
@@ -108,6 +110,10 @@ bool ThemedWebPageViewTest::Loaded() const {
     QQuickItem* web = WebView();
     return web && !web->property("loading").toBool() &&
            web->property("loadProgress").toInt() == 100;
+}
+
+void ThemedWebPageViewTest::startPageTemplate() {
+    QCOMPARE(ViewTemplates::ScreenFor(&m_vm), ViewUrl);
 }
 
 void ThemedWebPageViewTest::loadsThemedPageAfterFirstFrame() {
