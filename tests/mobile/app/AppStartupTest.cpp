@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "WebTestMain.h"
 #include "app/App.h"
 #include "app/AppTexts.h"
 #include "viewmodels/ConnectPageViewModel.h"
@@ -175,5 +176,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AppStartupTest)
+BRENVIK_WEB_TEST_MAIN(AppStartupTest)
 #include "AppStartupTest.moc"

@@ -1,7 +1,14 @@
 #include "app/PageHost.h"
 
+#include "PageFixture.h"
+#include "WebTestMain.h"
 #include "app/ViewTemplates.h"
+#include "viewmodels/Lifetime.h"
 #include "viewmodels/QmlModule.h"
+#include "viewmodels/SelectableOption.h"
+#include "viewmodels/ShellViewModel.h"
+#include "viewmodels/StartPageViewModel.h"
+#include "viewmodels/UpdateNoticeViewModel.h"
 #include "viewmodels/ViewModelBase.h"
 
 #include <QPointer>
@@ -11,9 +18,17 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
 using namespace Brenvik;
+using namespace Brenvik::Testing;
+
+// Makes the object a row of the app's table shows, a page view model or not, against the service
+// peer.
+using ObjectMaker = std::function<std::shared_ptr<QObject>(PageFixture&)>;
+Q_DECLARE_METATYPE(ObjectMaker)
 
 class TestPage : public ViewModelBase {
     Q_OBJECT
@@ -63,10 +78,15 @@ private:
     QQmlEngine m_engine;
     std::unique_ptr<QObject> m_frame;
     PageHost* m_host = nullptr;
+    std::optional<PageFixture> m_fixture; // for the tests on real pages
 
     QString ScreenFile() const {
         return m_host->screen() ? QUrl(qmlContext(m_host->screen())->baseUrl()).fileName()
                                 : QString();
+    }
+    // The path of a screen inside the module.
+    static QString InModule(const QUrl& screen) {
+        return screen.toString().remove(QStringLiteral("qrc:/Brenvik/Mobile/"));
     }
 
 private slots:
@@ -81,6 +101,11 @@ private slots:
         m_host = m_frame->findChild<PageHost*>(QStringLiteral("host"));
         QVERIFY(m_host);
         m_host->setTemplates(TestRows);
+    }
+    void cleanup() {
+        m_frame.reset();
+        DeletePages(); // before the peer their clients talk to
+        m_fixture.reset();
     }
 
     void eachTypeItsScreen_data() {
@@ -149,7 +174,53 @@ private slots:
         m_host->setSize({150, 120});
         QCOMPARE(m_host->screen()->size(), QSizeF(150, 120));
     }
+
+    void appTableEachTypeItsScreenNewEachTimeShown_data() {
+        QTest::addColumn<ObjectMaker>("make");
+        QTest::addColumn<QString>("screen"); // inside the module; empty: none
+        // One row per row of the app's table, and the objects that are not pages.
+        QTest::newRow("start page")
+            << ObjectMaker([](PageFixture&) { return MakeShared<StartPageViewModel>(); })
+            << "controls/web/ThemedWebPageView.qml";
+        QTest::newRow("update notice") << ObjectMaker([](PageFixture&) {
+            return MakeShared<UpdateNoticeViewModel>(
+                UpdateManifest{.Required = true, .MinimumVersion = QStringLiteral("9.0.0")},
+                QStringLiteral("1.0.0"));
+        }) << "views/UpdateNoticeView.qml";
+        QTest::newRow("not a page: the shell") << ObjectMaker([](PageFixture& fixture) {
+            return MakeShared<ShellViewModel>(ShellViewModel::Environment{
+                .DefaultAddress = fixture.peer->BaseUrl().toString(), .Pages = {}});
+        }) << "";
+        QTest::newRow("not a page: a row") << ObjectMaker([](PageFixture&) {
+            return MakeShared<SelectableOption>(QStringLiteral("k"), QStringLiteral("꼬리표"),
+                                                false);
+        }) << "";
+    }
+    void appTableEachTypeItsScreenNewEachTimeShown() {
+        QFETCH(ObjectMaker, make);
+        QFETCH(QString, screen);
+        m_fixture.emplace();
+        m_host->setTemplates(ViewTemplates::Rows());
+        const std::shared_ptr<QObject> object = make(*m_fixture);
+        QCOMPARE(InModule(ViewTemplates::ScreenFor(object.get())), screen);
+        auto* page = qobject_cast<ViewModelBase*>(object.get());
+        if (!page) {
+            QVERIFY(screen.isEmpty());
+            return;
+        }
+        m_host->setPage(page);
+        QCOMPARE(InModule(qmlContext(m_host->screen())->baseUrl()), screen);
+        QCOMPARE(m_host->screen()->property("vm").value<QObject*>(), page);
+
+        QPointer<QQuickItem> first = m_host->screen();
+        m_host->setPage(nullptr);
+        m_host->setPage(page);
+        QVERIFY(m_host->screen() && m_host->screen() != first);
+        QCOMPARE(InModule(qmlContext(m_host->screen())->baseUrl()), screen);
+        QCOMPARE(m_host->screen()->property("vm").value<QObject*>(), page);
+        QTRY_VERIFY(!first);
+    }
 };
 
-QTEST_MAIN(PageHostTest)
+BRENVIK_WEB_TEST_MAIN(PageHostTest)
 #include "PageHostTest.moc"

@@ -1,9 +1,8 @@
 #include "TestHttpServer.h"
-#include "WebPages.h"
+#include "WebTestMain.h"
 #include "app/Theme.h"
 #include "app/ViewTemplates.h"
 #include "controls/StartPageNavigation.h"
-#include "services/ServerAddress.h"
 #include "viewmodels/ExternalAddress.h"
 #include "viewmodels/QmlModule.h"
 #include "viewmodels/StartPageViewModel.h"
@@ -15,9 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtWebEngineQuick>
 #include <memory>
-#include <unistd.h>
 
 using namespace Brenvik;
 using namespace Brenvik::Testing;
@@ -27,8 +24,6 @@ namespace {
 
 const QUrl ViewUrl(u"qrc:/Brenvik/Mobile/controls/web/ThemedWebPageView.qml"_s);
 constexpr int LoadTimeout = 30000;
-
-TestHttpServer* Server = nullptr;
 
 void SetDark(bool dark) {
     QPalette palette;
@@ -40,7 +35,7 @@ void SetDark(bool dark) {
 
 qsizetype StartPageRequests(QByteArrayView mode) {
     qsizetype count = 0;
-    for (const RecordedRequest& request : Server->Requests()) {
+    for (const RecordedRequest& request : WebTestSetUp::Pages().Requests()) {
         if (request.Path == "/app/welcome.html" &&
             request.Target.endsWith(QByteArray(QByteArray("mode=") + mode)))
             ++count;
@@ -214,18 +209,5 @@ void ThemedWebPageViewTest::failedCreationShowsTextAndRetriesAtNextAttach() {
     QCOMPARE(WebView()->property("url").toUrl(), StartPageNavigation().address(false));
 }
 
-int main(int argc, char** argv) {
-    // The WebEngine sandbox cannot start as root; elsewhere it stays on.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    TestHttpServer server;
-    ServeWebPages(server);
-    Server = &server;
-    qputenv(ServerAddress::DevelopmentVariable, server.BaseUrl().toString().toUtf8());
-    QtWebEngineQuick::initialize();
-    QGuiApplication app(argc, argv);
-    ThemedWebPageViewTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+BRENVIK_WEB_TEST_MAIN(ThemedWebPageViewTest)
 #include "ThemedWebPageViewTest.moc"

@@ -1,0 +1,47 @@
+#include "WebTestSetUp.h"
+
+#include "WebPages.h"
+#include "services/ServerAddress.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QtWebEngineQuick>
+#include <memory>
+#include <unistd.h>
+
+namespace Brenvik::Testing {
+namespace {
+
+TestHttpServer* current = nullptr;
+
+} // namespace
+
+WebTestSetUp::WebTestSetUp() {
+    // The WebEngine sandbox cannot start as root; elsewhere it stays on.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    ServeWebPages(m_pages);
+    qputenv(ServerAddress::DevelopmentVariable, m_pages.BaseUrl().toString().toUtf8());
+    QtWebEngineQuick::initialize();
+    current = &m_pages;
+}
+
+WebTestSetUp::~WebTestSetUp() {
+    current = nullptr;
+}
+
+TestHttpServer& WebTestSetUp::Pages() {
+    Q_ASSERT(current);
+    return *current;
+}
+
+void WebTestSetUp::ImportWebEngineQml() {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nimport QtWebEngine\nQtObject {}\n", QUrl());
+    std::unique_ptr<QObject> made(component.create());
+    if (!made)
+        qFatal("WebEngine's QML types: %s", qPrintable(component.errorString()));
+}
+
+} // namespace Brenvik::Testing
