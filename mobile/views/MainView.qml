@@ -54,7 +54,8 @@ Rectangle {
         Rectangle {
             objectName: "topBar"
             Layout.fillWidth: true
-            implicitHeight: topRow.implicitHeight + 20
+            // As high with the bar's buttons hidden as with them shown, so pages do not jump.
+            implicitHeight: Math.max(topRow.implicitHeight, backButton.implicitHeight) + 20
             color: "#111827"
 
             RowLayout {
@@ -68,6 +69,8 @@ Rectangle {
                 spacing: 0
 
                 BarButton {
+                    id: backButton
+
                     objectName: "backButton"
                     text: MainViewTexts.BackLabel
                     visible: root.vm.CanGoBack

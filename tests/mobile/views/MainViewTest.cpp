@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
+#include "WebTestMain.h"
 #include "app/App.h"
+#include "app/Theme.h"
 #include "viewmodels/ExternalAddress.h"
 #include "viewmodels/Lifetime.h"
 
@@ -17,11 +19,14 @@
 
 using namespace Brenvik;
 using namespace Brenvik::Testing;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString NewerVersion = QStringLiteral("9.9.9");
 const QString UpdatePage = QStringLiteral("https://example.org/brenvik/update");
+// The top bar keeps its height whichever of its buttons are shown.
+constexpr qreal TopBarHeight = 52;
 
 enum class Manifest { Current, Newer, Dismissed, Required };
 
@@ -100,16 +105,24 @@ private:
         QCoreApplication::processEvents();
     }
 
+    // The start page's web view comes after the first frame; its page loads from the service
+    // pages on loopback.
+    void WaitForStartPage() {
+        QQuickItem* screen = Item("pageHost")->property("screen").value<QQuickItem*>();
+        QVERIFY(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->property("webView").value<QQuickItem*>(), 10000);
+        auto* web = screen->property("webView").value<QQuickItem*>();
+        QTRY_VERIFY_WITH_TIMEOUT(!web->property("loading").toBool() &&
+                                     web->property("loadProgress").toInt() == 100,
+                                 10000);
+        QTest::qWait(100); // the loaded page's first paint
+    }
+
     void SaveScreenshot(const QString& name) {
         const QString folder = QStringLiteral(BRENVIK_SCREENSHOT_DIR);
         QDir().mkpath(folder);
-        for (bool dark : {false, true}) {
-            UsePalette(dark);
-            QCoreApplication::processEvents();
-            QVERIFY(Window().grabWindow().save(folder + u'/' + name +
-                                               (dark ? u"-dark.png" : u"-light.png")));
-        }
-        UsePalette(false);
+        const QString theme = Theme::Current().IsDark() ? u"-dark.png"_s : u"-light.png"_s;
+        QVERIFY(Window().grabWindow().save(folder + u'/' + name + theme));
     }
 
 private slots:
@@ -131,43 +144,51 @@ private slots:
     }
 
     void statesShowTheirElements_data() {
+        QTest::addColumn<bool>("dark");
         QTest::addColumn<int>("manifest");
         QTest::addColumn<QString>("step");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("checkedTab");
         QTest::addColumn<QString>("screenshot");
         const int current = int(Manifest::Current);
-        QTest::newRow("start page") << current << ""
-                                    << "accountButton sectionTabs pageHost"
-                                    << "startTab"
-                                    << "start";
-        QTest::newRow("connect page as root") << current << "link"
-                                              << "sectionTabs pageHost"
-                                              << "searchTab"
-                                              << "connect-root";
-        QTest::newRow("pushed detail") << current << "push"
-                                       << "backButton accountButton pageHost"
-                                       << ""
-                                       << "";
-        QTest::newRow("newer version") << int(Manifest::Newer) << ""
-                                       << "accountButton updateBanner sectionTabs updatePrompt"
-                                       << "startTab"
-                                       << "update-prompt";
-        QTest::newRow("dismissed version") << int(Manifest::Dismissed) << ""
-                                           << "accountButton updateBanner sectionTabs pageHost"
-                                           << "startTab"
-                                           << "";
-        QTest::newRow("required update") << int(Manifest::Required) << ""
-                                         << "pageHost"
-                                         << ""
-                                         << "required-update";
+        for (bool dark : {false, true}) {
+            const char* theme = dark ? "dark" : "light";
+            QTest::addRow("start page, %s", theme) << dark << current << ""
+                                                   << "accountButton sectionTabs pageHost"
+                                                   << "startTab"
+                                                   << "start";
+            QTest::addRow("connect page as root, %s", theme) << dark << current << "link"
+                                                             << "sectionTabs pageHost"
+                                                             << "searchTab"
+                                                             << "connect-root";
+            QTest::addRow("pushed detail, %s", theme) << dark << current << "push"
+                                                      << "backButton accountButton pageHost"
+                                                      << ""
+                                                      << "";
+            QTest::addRow("newer version, %s", theme)
+                << dark << int(Manifest::Newer) << ""
+                << "accountButton updateBanner sectionTabs updatePrompt"
+                << "startTab"
+                << "update-prompt";
+            QTest::addRow("dismissed version, %s", theme)
+                << dark << int(Manifest::Dismissed) << ""
+                << "accountButton updateBanner sectionTabs pageHost"
+                << "startTab"
+                << "";
+            QTest::addRow("required update, %s", theme) << dark << int(Manifest::Required) << ""
+                                                        << "pageHost"
+                                                        << ""
+                                                        << "required-update";
+        }
     }
     void statesShowTheirElements() {
+        QFETCH(bool, dark);
         QFETCH(int, manifest);
         QFETCH(QString, step);
         QFETCH(QString, shown);
         QFETCH(QString, checkedTab);
         QFETCH(QString, screenshot);
+        UsePalette(dark);
         Start(Manifest(manifest));
         if (step == u"link")
             Shell().HandleLink(PairingPeer::AppLink(m_fixture->PeerProfile()));
@@ -184,6 +205,9 @@ private slots:
         for (const char* tab : {"startTab", "searchTab", "feedTab", "browseTab", "altBrowseTab"})
             QVERIFY2(Item(tab)->property("checked").toBool() == (checkedTab == QLatin1String(tab)),
                      tab);
+        QCOMPARE(Item("topBar")->height(), TopBarHeight);
+        if (screenshot == u"start")
+            WaitForStartPage();
         if (!screenshot.isEmpty())
             SaveScreenshot(screenshot);
     }
@@ -311,5 +335,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainViewTest)
+BRENVIK_WEB_TEST_MAIN(MainViewTest)
 #include "MainViewTest.moc"
