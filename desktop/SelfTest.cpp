@@ -48,6 +48,13 @@ void SelfTest::Watch(QQuickWindow* window, QElapsedTimer sinceStart) {
         return;
     }
     connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [this] {
+            qint64 none = -1;
+            m_firstFrameNs.compare_exchange_strong(none, m_sinceStart.nsecsElapsed());
+        },
+        Qt::DirectConnection);
+    connect(
         window, &QQuickWindow::frameSwapped, this, [this] { Finish(warned ? 1 : 0); },
         Qt::QueuedConnection);
     QTimer::singleShot(FrameDeadlineMs, this, [this] {
@@ -58,7 +65,7 @@ void SelfTest::Watch(QQuickWindow* window, QElapsedTimer sinceStart) {
 
 void SelfTest::Finish(int code) {
     if (code == 0)
-        std::printf("first frame after %.3f ms\n", double(m_sinceStart.nsecsElapsed()) / 1e6);
+        std::printf("first frame after %.3f ms\n", double(m_firstFrameNs.load()) / 1e6);
     QCoreApplication::exit(code);
 }
 

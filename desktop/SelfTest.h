@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <atomic>
 
 class QQuickWindow;
 
@@ -28,6 +29,9 @@ private:
     void Finish(int code);
 
     QElapsedTimer m_sinceStart;
+    // When the first frame was swapped; taken in the signal itself, since its queued handlers may
+    // run after work that the frame set going.
+    std::atomic<qint64> m_firstFrameNs = -1;
 };
 
 } // namespace Brenvik

@@ -21,9 +21,10 @@ Item {
             window.frameSwapped.connect(root.attachAfterFrame);
     }
 
+    // Later, not inside the frame's signal: the render loop that sent it is not kept waiting.
     function attachAfterFrame() {
         root.Window.window.frameSwapped.disconnect(root.attachAfterFrame);
-        root.createWebView();
+        Qt.callLater(root.createWebView);
     }
 
     function createWebView() {
