@@ -3,8 +3,10 @@
 #include "PageFixture.h"
 #include "WebTestMain.h"
 #include "app/ViewTemplates.h"
+#include "viewmodels/EntityDetailViewModel.h"
 #include "viewmodels/Lifetime.h"
 #include "viewmodels/QmlModule.h"
+#include "viewmodels/SearchViewModel.h"
 #include "viewmodels/SelectableOption.h"
 #include "viewmodels/ShellViewModel.h"
 #include "viewmodels/StartPageViewModel.h"
@@ -179,6 +181,15 @@ private slots:
         QTest::addColumn<ObjectMaker>("make");
         QTest::addColumn<QString>("screen"); // inside the module; empty: none
         // One row per row of the app's table, and the objects that are not pages.
+        QTest::newRow("search") << ObjectMaker([](PageFixture& fixture) {
+            return MakeShared<SearchViewModel>(nullptr, fixture.Client());
+        }) << "views/SearchView.qml";
+        QTest::newRow("entity") << ObjectMaker([](PageFixture& fixture) {
+            return MakeShared<EntityDetailViewModel>(
+                fixture.Client(),
+                EntityInfo{.Id = QStringLiteral("e1"), .Title = QStringLiteral("세종문화회관")},
+                nullptr);
+        }) << "views/EntityDetailView.qml";
         QTest::newRow("start page")
             << ObjectMaker([](PageFixture&) { return MakeShared<StartPageViewModel>(); })
             << "controls/web/ThemedWebPageView.qml";
