@@ -7,6 +7,7 @@
 #include "viewmodels/ListModel.h"
 #include "viewmodels/OptionEntry.h"
 #include "viewmodels/RefreshRequests.h"
+#include "viewmodels/SharedTexts.h"
 #include "viewmodels/ViewModelBase.h"
 
 #include <QCoroTask>
@@ -55,9 +56,8 @@ class FeedPageViewModel final : public ViewModelBase,
     Q_PROPERTY(Brenvik::Command* RefreshCommand READ RefreshCommand CONSTANT FINAL)
     Q_PROPERTY(Brenvik::Command* LoadMoreCommand READ LoadMoreCommand CONSTANT FINAL)
 public:
-    // Also the item page's title and the feed tab's label.
-    static constexpr QStringView PageTitle = u"피드";
-    static_assert(PageTitle.size() == 2);
+    // Also the item page's title; the feed tab shows the same text.
+    static constexpr QStringView PageTitle = SharedTexts::FeedPageTitle;
 
     FeedPageViewModel(ShellViewModel* shell, std::shared_ptr<ApiClient> api,
                       QObject* parent = nullptr);

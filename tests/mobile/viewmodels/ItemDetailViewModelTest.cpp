@@ -5,6 +5,7 @@
 #include "viewmodels/Command.h"
 #include "viewmodels/FeedPageViewModel.h"
 #include "viewmodels/Lifetime.h"
+#include "viewmodels/SharedTexts.h"
 
 #include <QCoroTask>
 #include <QSignalSpy>
@@ -117,7 +118,7 @@ void ItemDetailViewModelTest::load_showsTheServersItem() {
     QCOMPARE(page->ScoreText(), u"추천 수 12개"_s);
     QVERIFY(page->HasWebsite() && page->HasLink() && page->HasSummary());
     QVERIFY(page->HasDetails());
-    QCOMPARE(page->Title(), u"피드"_s);
+    QCOMPARE(page->Title(), SharedTexts::FeedPageTitle.toString()); // the feed tab's text
     QCOMPARE(page->Related().Count(), 3);
     QCOMPARE(page->Related().At(2).Record()->Id, u"e4"_s);
     QCOMPARE(page->RelatedSummary(), u"관련 3곳 (미확인: 2곳)"_s);
