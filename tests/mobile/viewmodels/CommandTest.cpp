@@ -148,6 +148,7 @@ void CommandTest::async_notExecutableWhileHeld() {
     command->execute();
     QCOMPARE(owner.asyncRuns, 2);
     emit owner.gate.Released();
+    QTRY_VERIFY(command->canExecute()); // the second run ends before its owner goes
 }
 
 void CommandTest::async_throwing_reportsAndRecovers() {
