@@ -143,9 +143,11 @@ ScrollView {
             visible: screen.vm.IsBusy
         }
 
+        // An empty status takes no room.
         Label {
             objectName: "status"
             width: parent.width
+            visible: screen.vm.StatusText.length > 0
             text: screen.vm.StatusText
             textFormat: Text.PlainText
             font.weight: Font.DemiBold
@@ -158,6 +160,11 @@ ScrollView {
             objectName: "tabs"
             width: parent.width
             padding: 0
+
+            background: Rectangle {
+                color: Theme.SurfaceBrush
+                radius: 12
+            }
 
             PillTabButton {
                 objectName: "detailsTab"
@@ -226,10 +233,14 @@ ScrollView {
                     wrapMode: Text.Wrap
                 }
 
-                Repeater {
-                    model: screen.vm.Fields
+                Column {
+                    width: parent.width
 
-                    delegate: FormFieldBox {}
+                    Repeater {
+                        model: screen.vm.Fields
+
+                        delegate: FormFieldBox {}
+                    }
                 }
 
                 PrimaryButton {

@@ -269,6 +269,7 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             model: screen.vm.Items
+            reuseItems: true
 
             delegate: ResultCard {}
         }

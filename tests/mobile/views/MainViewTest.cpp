@@ -1,3 +1,4 @@
+#include "Screenshots.h"
 #include "ShellFixture.h"
 #include "WebTestMain.h"
 #include "app/App.h"
@@ -30,12 +31,7 @@ constexpr qreal TopBarHeight = 52;
 
 enum class Manifest { Current, Newer, Dismissed, Required };
 
-void UsePalette(bool dark) {
-    QPalette palette;
-    palette.setColor(QPalette::Window, dark ? QColor(0x20, 0x20, 0x20) : QColor(0xF0, 0xF0, 0xF0));
-    palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
-    QGuiApplication::setPalette(palette);
-}
+using Screenshots::UsePalette;
 
 Ref<UpdateManifest> ManifestOf(Manifest kind, const QString& address) {
     UpdateManifest manifest{.MinimumVersion = QStringLiteral("0.0.0"),

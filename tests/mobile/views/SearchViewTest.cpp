@@ -4,8 +4,10 @@
 #include "records/EntityDetail.h"
 #include "viewmodels/AllCategoriesFilterViewModel.h"
 #include "viewmodels/CategoryFilterViewModel.h"
+#include "viewmodels/EntityDetailViewModel.h"
 #include "viewmodels/Lifetime.h"
 #include "viewmodels/SearchViewModel.h"
+#include "viewmodels/ShellViewModel.h"
 
 #include <QCoroTask>
 #include <QRegularExpression>
@@ -36,6 +38,7 @@ class SearchViewTest : public QObject {
 
 private:
     std::unique_ptr<PageFixture> m_fixture;
+    std::unique_ptr<ShellViewModel> m_shell;
     std::shared_ptr<SearchViewModel> m_page;
     std::unique_ptr<ScreenHost> m_host;
 
@@ -44,7 +47,9 @@ private:
     }
     bool Show(ServiceContent content) {
         m_fixture->peer->SetContent(std::move(content));
-        m_page = MakeShared<SearchViewModel>(nullptr, m_fixture->Client());
+        m_shell = std::make_unique<ShellViewModel>(ShellViewModel::Environment{
+            .DefaultAddress = m_fixture->peer->BaseUrl().toString(), .Pages = {}});
+        m_page = MakeShared<SearchViewModel>(m_shell.get(), m_fixture->Client());
         if (!Settled())
             return false;
         m_host = std::make_unique<ScreenHost>(m_page.get());
@@ -75,6 +80,7 @@ private slots:
     void cleanup() {
         m_host.reset();
         m_page.reset();
+        m_shell.reset();
         DeletePages();
         m_fixture.reset();
     }
@@ -256,6 +262,20 @@ private slots:
         QVERIFY(Settled());
         QTRY_COMPARE(m_page->Items().Count(), 70);
         QVERIFY(!Shown("loadMoreButton"));
+    }
+
+    void theSameCardChosenTwiceOpensTwice() {
+        QVERIFY(Show(EntityContent(3)));
+        QList<const ViewModelBase*> opened;
+        for (int time = 0; time < 2; ++time) {
+            ClickItem(All("resultCard").value(1));
+            auto* entity = qobject_cast<EntityDetailViewModel*>(m_shell->CurrentPage());
+            QVERIFY(entity);
+            QCOMPARE(entity->Entity()->Id, u"e1"_s);
+            QVERIFY(!opened.contains(entity));
+            opened << entity;
+            QVERIFY(m_page->SelectedItem().IsNull());
+        }
     }
 
     void markupShowsLiterallyAndLoadsNothing() {
