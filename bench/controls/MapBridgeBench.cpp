@@ -7,8 +7,8 @@ using namespace Brenvik;
 namespace {
 
 // Groups as a browse refresh gives them: every field set, coordinates around one city.
-QList<GroupInfo> Groups(int count) {
-    QList<GroupInfo> groups;
+QList<Ref<GroupInfo>> Groups(int count) {
+    QList<Ref<GroupInfo>> groups;
     groups.reserve(count);
     for (int i = 0; i < count; ++i) {
         GroupInfo group;
@@ -31,7 +31,7 @@ QList<GroupInfo> Groups(int count) {
 }
 
 void MarkersScript(benchmark::State& state) {
-    const QList<GroupInfo> groups = Groups(static_cast<int>(state.range(0)));
+    const QList<Ref<GroupInfo>> groups = Groups(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         const QString script = MapBridge::MarkersScript(groups);
         benchmark::DoNotOptimize(script.size());

@@ -193,11 +193,11 @@ QString ConfigScript(bool dark, const ThemeColors& colors) {
     return Call(ConfigPrefix, json, CallSuffix);
 }
 
-QString MarkersScript(const QList<GroupInfo>& groups) {
+QString MarkersScript(const QList<Ref<GroupInfo>>& groups) {
     JsonWriter json;
     json.BeginArray();
-    for (const GroupInfo& group : groups) {
-        if (const std::optional<MapItemPayload> item = Marker(group))
+    for (const Ref<GroupInfo>& group : groups) {
+        if (const std::optional<MapItemPayload> item = Marker(*group))
             Write(json, *item);
     }
     json.EndArray();

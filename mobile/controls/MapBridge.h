@@ -99,6 +99,6 @@ struct ThemeColors {
 
 [[nodiscard]] QString LabelsScript();
 [[nodiscard]] QString ConfigScript(bool dark, const ThemeColors& colors);
-[[nodiscard]] QString MarkersScript(const QList<GroupInfo>& groups);
+[[nodiscard]] QString MarkersScript(const QList<Ref<GroupInfo>>& groups);
 
 } // namespace Brenvik::MapBridge

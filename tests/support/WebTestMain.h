@@ -1,9 +1,24 @@
 #pragma once
 
 #include "WebTestSetUp.h"
+#include "app/Theme.h"
 
 #include <QGuiApplication>
+#include <QPalette>
 #include <QTest>
+
+namespace Brenvik::Testing {
+
+// Switches the app theme the way the platform does: through the application palette.
+inline void SetDarkPalette(bool dark) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, dark ? Qt::black : Qt::white);
+    palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+    QGuiApplication::setPalette(palette);
+    QTRY_COMPARE(Theme::Current().IsDark(), dark);
+}
+
+} // namespace Brenvik::Testing
 
 // The main() of a Qt Test object that may show web pages.
 #define BRENVIK_WEB_TEST_MAIN(TestObject)                                                          \

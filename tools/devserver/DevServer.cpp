@@ -1,5 +1,6 @@
 #include "DevServer.h"
 
+#include "WebPages.h"
 #include "records/ConnectionProfile.h"
 #include "security/Base64Url.h"
 #include "security/EnvelopeCrypto.h"
@@ -70,6 +71,7 @@ Server::Server(const Settings& settings)
     code_ = NewCode();
     pairing_.AddCode(code_, link_);
     pairing_.Mount(peer_->Server());
+    Testing::ServeWebPages(peer_->Server());
 }
 
 QString Server::Address() const {

@@ -174,16 +174,17 @@ void MapBridgeTest::lightPaletteIsGroupStyling() {
 void MapBridgeTest::markersCall_selectsGroupsWithBothCoordinates() {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const QList<GroupInfo> none{Group(u"a"_s, 37.5, std::nullopt), Group(u"b"_s, std::nullopt, 127),
-                                Group(u"c"_s, std::nullopt, std::nullopt)};
-    for (const QList<GroupInfo>& groups : {QList<GroupInfo>{}, none}) {
+    const QList<Ref<GroupInfo>> none{Group(u"a"_s, 37.5, std::nullopt),
+                                     Group(u"b"_s, std::nullopt, 127),
+                                     Group(u"c"_s, std::nullopt, std::nullopt)};
+    for (const QList<Ref<GroupInfo>>& groups : {QList<Ref<GroupInfo>>{}, none}) {
         const QString script = MapBridge::MarkersScript(groups);
         QCOMPARE(script, MapBridge::MarkersPrefix + u"[]"_s + MapBridge::MarkersSuffix);
         QCOMPARE(RunOnPage(script).args.value(1).toBool(), true);
     }
-    const QList<GroupInfo> mixed{Group(u"one"_s, 37.5665, 126.978), Group(u"lat"_s, 37.5, {}),
-                                 Group(u"zero"_s, 0.0, 0.0), Group(u"nan"_s, nan, 1.0),
-                                 Group(u"inf"_s, 1.0, inf)};
+    const QList<Ref<GroupInfo>> mixed{Group(u"one"_s, 37.5665, 126.978), Group(u"lat"_s, 37.5, {}),
+                                      Group(u"zero"_s, 0.0, 0.0), Group(u"nan"_s, nan, 1.0),
+                                      Group(u"inf"_s, 1.0, inf)};
     const Call call = RunOnPage(MapBridge::MarkersScript(mixed));
     QCOMPARE(call.name, u"places"_s);
     const QVariantList markers = call.args.value(0).toList();

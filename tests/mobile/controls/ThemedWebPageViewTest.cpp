@@ -8,7 +8,6 @@
 #include "viewmodels/StartPageViewModel.h"
 
 #include <QGuiApplication>
-#include <QPalette>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -24,14 +23,6 @@ namespace {
 
 const QUrl ViewUrl(u"qrc:/Brenvik/Mobile/controls/web/ThemedWebPageView.qml"_s);
 constexpr int LoadTimeout = 30000;
-
-void SetDark(bool dark) {
-    QPalette palette;
-    palette.setColor(QPalette::Window, dark ? Qt::black : Qt::white);
-    palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
-    QGuiApplication::setPalette(palette);
-    QTRY_COMPARE(Theme::Current().IsDark(), dark);
-}
 
 qsizetype StartPageRequests(QByteArrayView mode) {
     qsizetype count = 0;
@@ -74,7 +65,7 @@ private:
 void ThemedWebPageViewTest::initTestCase() {
     PrepareQmlEngine(m_engine);
     ExternalAddress::SetLauncher([this](const QUrl& address) { m_opened.append(address); });
-    SetDark(false);
+    SetDarkPalette(false);
 }
 
 void ThemedWebPageViewTest::init() {
@@ -87,7 +78,7 @@ void ThemedWebPageViewTest::cleanup() {
     delete m_view;
     m_view = nullptr;
     m_window.reset();
-    SetDark(false);
+    SetDarkPalette(false);
 }
 
 QQuickItem* ThemedWebPageViewTest::MakeView(QQmlComponent* webView) {
@@ -170,7 +161,7 @@ void ThemedWebPageViewTest::themeSwitchKeepsPageNewViewTakesNewTheme() {
     QTRY_VERIFY_WITH_TIMEOUT(Loaded(), LoadTimeout);
     const qsizetype requests = StartPageRequests("light");
 
-    SetDark(true);
+    SetDarkPalette(true);
     QTest::qWait(300);
     QCOMPARE(WebView()->property("url").toUrl(), StartPageNavigation().address(false));
     QCOMPARE(StartPageRequests("light"), requests);

@@ -1,0 +1,468 @@
+#include "PageFixture.h"
+#include "WebPages.h"
+#include "WebTestMain.h"
+#include "controls/MapBridge.h"
+#include "controls/MapViewController.h"
+#include "viewmodels/BrowsePageViewModel.h"
+#include "viewmodels/ExternalAddress.h"
+#include "viewmodels/GroupDetailViewModel.h"
+#include "viewmodels/Lifetime.h"
+#include "viewmodels/QmlModule.h"
+#include "viewmodels/ShellViewModel.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <memory>
+
+using namespace Brenvik;
+using namespace Brenvik::Testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QUrl ViewUrl(u"qrc:/Brenvik/Mobile/controls/web/MapWebView.qml"_s);
+constexpr QByteArrayView MapPath = "/app/map.html";
+constexpr int LoadTimeout = 30000;
+
+qsizetype RequestsBefore = 0;
+
+// Runs a script in a web view and keeps its result as text.
+constexpr char PageScriptQml[] = R"(import QtQuick
+QtObject {
+    property var view: null
+    property string result: ""
+    property bool done: false
+    function run(script) {
+        done = false;
+        view.runJavaScript(script, function (value) {
+            result = value === undefined || value === null ? "" : String(value);
+            done = true;
+        });
+    }
+}
+)";
+
+// A map page that defines none of the functions the app calls.
+constexpr char BarePage[] = R"(<!doctype html>
+<html><head><meta charset="utf-8"><title>bare</title></head><body>bare</body></html>
+)";
+
+// Map page loads since the current test began.
+qsizetype MapPageRequests() {
+    qsizetype count = -RequestsBefore;
+    for (const RecordedRequest& request : WebTestSetUp::Pages().Requests())
+        count += request.Path == MapPath ? 1 : 0;
+    return count;
+}
+
+GroupInfo Group(QString id, QString title, std::optional<double> latitude,
+                std::optional<double> longitude) {
+    return GroupInfo{.Id = std::move(id),
+                     .Kind = u"Festival"_s,
+                     .GroupName = u"동네 모임"_s,
+                     .Title = std::move(title),
+                     .Latitude = latitude,
+                     .Longitude = longitude};
+}
+
+ServiceContent ContentOf(const QList<GroupInfo>& groups) {
+    ServiceContent content;
+    for (const GroupInfo& group : groups)
+        content.Groups.append(GroupDetail{.Group = group});
+    return content;
+}
+
+// Titles that would break a script built by pasting text, all on the map; one group without
+// coordinates stays off it.
+QList<GroupInfo> HostileGroups() {
+    return {Group(u"g1"_s, u"</script><b>굵게</b>"_s, 37.5665, 126.978),
+            Group(u"g2"_s, u"\"큰\" '작은' `역`"_s, 37.57, 126.99),
+            Group(u"g3"_s, u"줄\u2028바꿈"_s, 37.55, 126.96),
+            Group(u"g4"_s, u");alert(1)//"_s, 37.58, 126.95),
+            Group(u"g5"_s, QString(QChar(0xD800)) + u"x"_s, 37.54, 127.0),
+            Group(u"g6"_s, u"좌표 없음"_s, std::nullopt, std::nullopt)};
+}
+
+QStringList NamesOf(const QJsonArray& calls) {
+    QStringList names;
+    for (const QJsonValue& call : calls)
+        names << call.toArray().at(0).toString();
+    return names;
+}
+
+QStringList MarkerIds(const QJsonValue& placesCall) {
+    QStringList ids;
+    for (const QJsonValue& marker : placesCall.toArray().at(1).toArray())
+        ids << marker.toObject().value(u"id"_s).toString();
+    return ids;
+}
+
+} // namespace
+
+class MapWebViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { ExternalAddress::SetLauncher({}); }
+    void init();
+    void cleanup();
+
+    void noWebViewBeforeMapMode();
+    void loadSendsSetUpLabelsConfigMarkersInOrder();
+    void resultsAndThemePushWithoutReload();
+    void markerClickOpensGroup_data();
+    void markerClickOpensGroup();
+    void channelMessages_data();
+    void channelMessages();
+    void replacedViewModelPushesNothingMore();
+    void pageWithoutBridgeFailsSilently();
+    void failedCreationShowsTextAndRetries();
+    void screenshots();
+
+private:
+    std::shared_ptr<BrowsePageViewModel> MakePage(const QList<GroupInfo>& groups, bool map);
+    QQuickItem* MakeView(BrowsePageViewModel* vm, QQmlComponent* webView = nullptr);
+    void Show();
+    // A page in map mode over `groups`, shown in a map view whose page has loaded and taken its
+    // first four calls; null when any step fails.
+    std::shared_ptr<BrowsePageViewModel> ShowMap(const QList<GroupInfo>& groups);
+    QQuickItem* WebView() const { return m_view->property("webView").value<QQuickItem*>(); }
+    MapViewController* Controller() const {
+        return m_view->property("controller").value<MapViewController*>();
+    }
+    bool WaitLoaded() {
+        return QTest::qWaitFor([&] { return WebView() && Controller()->IsPageLoaded(); },
+                               LoadTimeout);
+    }
+    QString Eval(const QString& script);
+    QJsonArray Calls();
+    // Waits until the page has recorded `count` calls.
+    bool WaitCalls(qsizetype count) {
+        return QTest::qWaitFor([&] { return Calls().size() >= count; }, LoadTimeout) &&
+               Calls().size() == count;
+    }
+    ViewModelBase* CurrentPage() const { return m_shell->CurrentPage(); }
+
+    QQmlEngine m_engine;
+    std::unique_ptr<QObject> m_script;
+    std::unique_ptr<PageFixture> m_fixture;
+    std::unique_ptr<ShellViewModel> m_shell;
+    std::unique_ptr<QQuickWindow> m_window;
+    QList<std::shared_ptr<BrowsePageViewModel>> m_pages;
+    QQuickItem* m_view = nullptr;
+    QList<QUrl> m_opened;
+};
+
+void MapWebViewTest::initTestCase() {
+    PrepareQmlEngine(m_engine);
+    ExternalAddress::SetLauncher([this](const QUrl& address) { m_opened.append(address); });
+    QQmlComponent script(&m_engine);
+    script.setData(PageScriptQml, QUrl(u"qrc:/PageScript.qml"_s));
+    m_script.reset(script.create());
+    QVERIFY2(m_script, qPrintable(script.errorString()));
+    SetDarkPalette(false);
+}
+
+void MapWebViewTest::init() {
+    m_opened.clear();
+    RequestsBefore = 0;
+    RequestsBefore = MapPageRequests();
+    m_fixture = std::make_unique<PageFixture>();
+    m_shell = std::make_unique<ShellViewModel>(
+        ShellViewModel::Environment{.DefaultAddress = m_fixture->peer->BaseUrl().toString(),
+                                    .Now = [] { return std::chrono::steady_clock::now(); },
+                                    .Pages = {}});
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(420, 860);
+}
+
+void MapWebViewTest::cleanup() {
+    delete m_view;
+    m_view = nullptr;
+    m_window.reset();
+    m_pages.clear();
+    m_shell.reset();
+    DeletePages();
+    m_fixture.reset();
+    ServeWebPages(WebTestSetUp::Pages());
+    SetDarkPalette(false);
+}
+
+std::shared_ptr<BrowsePageViewModel> MapWebViewTest::MakePage(const QList<GroupInfo>& groups,
+                                                              bool map) {
+    m_fixture->peer->SetContent(ContentOf(groups));
+    auto page = MakeShared<BrowsePageViewModel>(m_shell.get(), m_fixture->Client(), false);
+    m_pages << page;
+    bool settled = QTest::qWaitFor([&] { return !page->IsBusy() && page->Items().Count(); }, 5000);
+    if (settled && map) {
+        page->ShowOnMap();
+        settled =
+            QTest::qWaitFor([&] { return !page->IsBusy() && page->LastResults()->size(); }, 5000);
+    }
+    return settled ? page : nullptr;
+}
+
+QQuickItem* MapWebViewTest::MakeView(BrowsePageViewModel* vm, QQmlComponent* webView) {
+    QQmlComponent component(&m_engine, ViewUrl);
+    QVariantMap properties{{u"vm"_s, QVariant::fromValue(vm)}};
+    if (webView)
+        properties.insert(u"webViewComponent"_s, QVariant::fromValue(webView));
+    auto* view = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
+    if (!view)
+        qWarning().noquote() << component.errorString();
+    return view;
+}
+
+void MapWebViewTest::Show() {
+    m_view->setParentItem(m_window->contentItem());
+    m_view->setSize(m_window->size());
+    m_window->show();
+}
+
+std::shared_ptr<BrowsePageViewModel> MapWebViewTest::ShowMap(const QList<GroupInfo>& groups) {
+    auto page = MakePage(groups, true);
+    if (!page)
+        return nullptr;
+    m_view = MakeView(page.get());
+    if (!m_view)
+        return nullptr;
+    Show();
+    return WaitLoaded() && WaitCalls(4) ? page : nullptr;
+}
+
+QString MapWebViewTest::Eval(const QString& script) {
+    m_script->setProperty("view", QVariant::fromValue<QObject*>(WebView()));
+    QMetaObject::invokeMethod(m_script.get(), "run", Q_ARG(QVariant, script));
+    if (!QTest::qWaitFor([&] { return m_script->property("done").toBool(); }, LoadTimeout))
+        return {};
+    return m_script->property("result").toString();
+}
+
+QJsonArray MapWebViewTest::Calls() {
+    const QString calls = Eval(u"JSON.stringify(window.mapBridge ? mapBridge.calls : [])"_s);
+    return QJsonDocument::fromJson(calls.toUtf8()).array();
+}
+
+void MapWebViewTest::noWebViewBeforeMapMode() {
+    const auto page = MakePage(HostileGroups(), false);
+    QVERIFY(page);
+    m_view = MakeView(page.get());
+    QVERIFY(m_view);
+    Show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_view->setVisible(false);
+    m_view->setVisible(true);
+    QTest::qWait(300);
+    QVERIFY(!WebView());
+    QCOMPARE(MapPageRequests(), 0);
+
+    page->ShowOnMap();
+    QVERIFY(WebView());
+    QVERIFY(WaitLoaded());
+    QCOMPARE(WebView()->property("url").toUrl(), MapViewController().address());
+    QCOMPARE(MapPageRequests(), 1);
+}
+
+void MapWebViewTest::loadSendsSetUpLabelsConfigMarkersInOrder() {
+    const auto page = ShowMap(HostileGroups());
+    QVERIFY(page);
+    const QJsonArray calls = Calls();
+    QCOMPARE(NamesOf(calls), (QStringList{u"init"_s, u"texts"_s, u"skin"_s, u"places"_s}));
+    QCOMPARE(calls[0].toArray().at(1).toString(), u"native"_s);
+    QCOMPARE(calls[1].toArray().at(1).toObject().value(u"firstLabel"_s).toString(),
+             MapBridge::FirstLabel.toString());
+    QCOMPARE(calls[2].toArray().at(1).toObject().value(u"isDark"_s).toBool(true), false);
+
+    QStringList titles;
+    for (const QJsonValue& marker : calls[3].toArray().at(1).toArray())
+        titles << marker.toObject().value(u"title"_s).toString();
+    QStringList expected;
+    for (const GroupInfo& group : HostileGroups().first(5))
+        expected << QString(group.Title).replace(QChar(0xD800), QChar(0xFFFD));
+    QCOMPARE(titles, expected);
+    QCOMPARE(calls[3].toArray().at(2).toBool(), true);
+}
+
+void MapWebViewTest::resultsAndThemePushWithoutReload() {
+    const auto page = ShowMap(HostileGroups());
+    QVERIFY(page);
+    QQuickItem* const web = WebView();
+
+    m_fixture->peer->SetContent(ContentOf({Group(u"n1"_s, u"새 모임"_s, 35.1, 129.0)}));
+    QCoro::waitFor(page->RefreshAsync());
+    QVERIFY(WaitCalls(6));
+    QJsonArray calls = Calls();
+    QCOMPARE(NamesOf(calls).mid(4), (QStringList{u"skin"_s, u"places"_s}));
+    QCOMPARE(MarkerIds(calls[5]), QStringList{u"n1"_s});
+
+    SetDarkPalette(true);
+    QVERIFY(WaitCalls(8));
+    calls = Calls();
+    QCOMPARE(NamesOf(calls).mid(6), (QStringList{u"skin"_s, u"places"_s}));
+    QCOMPARE(calls[6].toArray().at(1).toObject().value(u"isDark"_s).toBool(), true);
+    QCOMPARE(MarkerIds(calls[7]), QStringList{u"n1"_s});
+
+    // Leaving map mode keeps the page as it is.
+    page->ShowList();
+    QTest::qWait(300);
+    QCOMPARE(WebView(), web);
+    QCOMPARE(MapPageRequests(), 1);
+    QCOMPARE(Calls().size(), 8);
+}
+
+void MapWebViewTest::markerClickOpensGroup_data() {
+    QTest::addColumn<QString>("route");
+    QTest::newRow("web channel") << u"channel"_s;
+    QTest::newRow("reserved-host navigation") << u"navigation"_s;
+}
+
+void MapWebViewTest::markerClickOpensGroup() {
+    QFETCH(QString, route);
+    const auto page = ShowMap(HostileGroups());
+    QVERIFY(page);
+    QTRY_COMPARE_WITH_TIMEOUT(Eval(u"String(mapBridge.channelReady())"_s), u"true"_s, LoadTimeout);
+    Eval(u"mapBridge.route = '%1'"_s.arg(route));
+    const QJsonObject at =
+        QJsonDocument::fromJson(Eval(u"JSON.stringify(mapBridge.positionOf('g4'))"_s).toUtf8())
+            .object();
+    QVERIFY(!at.isEmpty());
+    const QPoint point(qRound(at.value(u"x"_s).toDouble()), qRound(at.value(u"y"_s).toDouble()));
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, point);
+
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<GroupDetailViewModel*>(CurrentPage()), LoadTimeout);
+    QCOMPARE(qobject_cast<GroupDetailViewModel*>(CurrentPage())->Group()->Id, u"g4"_s);
+    QCOMPARE(m_shell->BackStack().size(), 1);
+    QTest::qWait(200);
+    QCOMPARE(WebView()->property("url").toUrl(), MapViewController().address());
+    QCOMPARE(MapPageRequests(), 1);
+    QVERIFY(m_opened.isEmpty());
+}
+
+void MapWebViewTest::channelMessages_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("opened");
+    const QString none;
+    QTest::newRow("valid") << uR"('{"type":"open","gid":"g2"}')"_s << u"g2"_s;
+    QTest::newRow("wrong kind") << uR"('{"type":"close","gid":"g2"}')"_s << none;
+    QTest::newRow("no id") << uR"('{"type":"open"}')"_s << none;
+    QTest::newRow("numeric id") << uR"('{"type":"open","gid":2}')"_s << none;
+    QTest::newRow("array root") << uR"('[{"type":"open","gid":"g2"}]')"_s << none;
+    QTest::newRow("not JSON") << uR"('open g2')"_s << none;
+    QTest::newRow("object, not text") << uR"({type: "open", gid: "g2"})"_s << none;
+    QTest::newRow("number, not text") << u"2"_s << none;
+    QTest::newRow("too long") << uR"('{"type":"open","gid":"g2"}' + ' '.repeat(%1))"_s.arg(64 *
+                                                                                           1024)
+                              << none;
+    QTest::newRow("unknown id") << uR"('{"type":"open","gid":"g9"}')"_s << none;
+}
+
+void MapWebViewTest::channelMessages() {
+    QFETCH(QString, message);
+    QFETCH(QString, opened);
+    const auto page = ShowMap(HostileGroups());
+    QVERIFY(page);
+    QTRY_COMPARE_WITH_TIMEOUT(Eval(u"String(mapBridge.channelReady())"_s), u"true"_s, LoadTimeout);
+    ViewModelBase* const start = CurrentPage();
+    // The channel's answer comes after the app has handled the message.
+    Eval(u"mapBridge.acked = false; mapBridge.channel().post(%1, () => mapBridge.acked = true)"_s
+             .arg(message));
+    QTRY_COMPARE_WITH_TIMEOUT(Eval(u"String(mapBridge.acked)"_s), u"true"_s, LoadTimeout);
+    auto* group = qobject_cast<GroupDetailViewModel*>(CurrentPage());
+    if (opened.isEmpty()) {
+        QCOMPARE(CurrentPage(), start);
+    } else {
+        QVERIFY(group);
+        QCOMPARE(group->Group()->Id, opened);
+        QCOMPARE(m_shell->BackStack().size(), 1);
+    }
+}
+
+void MapWebViewTest::replacedViewModelPushesNothingMore() {
+    const auto first = ShowMap(HostileGroups());
+    QVERIFY(first);
+    const auto second = MakePage({Group(u"s1"_s, u"둘째"_s, 33.5, 126.5)}, true);
+    QVERIFY(second);
+    m_view->setProperty("vm", QVariant::fromValue(second.get()));
+    QTest::qWait(200);
+    QCOMPARE(Calls().size(), 4);
+
+    m_fixture->peer->SetContent(ContentOf({Group(u"x1"_s, u"첫째"_s, 36.0, 128.0)}));
+    QCoro::waitFor(first->RefreshAsync());
+    QTest::qWait(300);
+    QCOMPARE(Calls().size(), 4);
+
+    m_fixture->peer->SetContent(ContentOf({Group(u"s2"_s, u"둘째 새"_s, 33.4, 126.4)}));
+    QCoro::waitFor(second->RefreshAsync());
+    QVERIFY(WaitCalls(6));
+    QCOMPARE(MarkerIds(Calls()[5]), QStringList{u"s2"_s});
+}
+
+void MapWebViewTest::pageWithoutBridgeFailsSilently() {
+    TestReply bare;
+    bare.Body = BarePage;
+    bare.ContentType = "text/html; charset=utf-8";
+    WebTestSetUp::Pages().Route("GET", MapPath.toByteArray(), bare);
+    const auto page = MakePage(HostileGroups(), true);
+    QVERIFY(page);
+    m_view = MakeView(page.get());
+    Show();
+    QTest::failOnWarning(QRegularExpression(u"."_s));
+    QVERIFY(WaitLoaded());
+    SetDarkPalette(true);
+    QCoro::waitFor(page->RefreshAsync());
+    QTest::qWait(300);
+    QCOMPARE(Eval(u"document.title"_s), u"bare"_s);
+    QCOMPARE(m_view->property("failure").toString(), QString());
+    QCOMPARE(MapPageRequests(), 1);
+}
+
+void MapWebViewTest::failedCreationShowsTextAndRetries() {
+    QQmlComponent broken(&m_engine);
+    broken.setData("import QtQuick\nNoSuchType {}\n", QUrl(u"qrc:/broken.qml"_s));
+    const auto page = MakePage(HostileGroups(), true);
+    QVERIFY(page);
+    m_view = MakeView(page.get(), &broken);
+    QVERIFY(m_view);
+    const QString failure = m_view->property("failure").toString();
+    QVERIFY(failure.startsWith(MapViewController::FailurePrefix));
+    QVERIFY(failure.endsWith(MapViewController::FailureSuffix));
+    QVERIFY(failure.contains(u"NoSuchType"_s));
+    QVERIFY(!WebView());
+
+    QQmlComponent working(&m_engine);
+    working.setData("import QtQuick\nItem { property url url }\n", QUrl(u"qrc:/working.qml"_s));
+    m_view->setProperty("webViewComponent", QVariant::fromValue(&working));
+    m_view->setVisible(false);
+    QVERIFY(WebView());
+    QCOMPARE(m_view->property("failure").toString(), QString());
+    QCOMPARE(WebView()->property("url").toUrl(), MapViewController().address());
+}
+
+void MapWebViewTest::screenshots() {
+    const QString folder = QStringLiteral(BRENVIK_SCREENSHOT_DIR);
+    QVERIFY(QDir().mkpath(folder));
+    for (const bool dark : {false, true}) {
+        SetDarkPalette(dark);
+        const auto page = ShowMap(HostileGroups());
+        QVERIFY(page);
+        QTest::qWait(500);
+        const QImage image = m_window->grabWindow();
+        QVERIFY(!image.isNull());
+        const QString name = dark ? u"map-dark.png"_s : u"map-light.png"_s;
+        QVERIFY(image.save(QDir(folder).filePath(name)));
+        delete m_view;
+        m_view = nullptr;
+    }
+}
+
+BRENVIK_WEB_TEST_MAIN(MapWebViewTest)
+
+#include "MapWebViewTest.moc"
