@@ -1,6 +1,6 @@
 #include "records/FeedItemText.h"
 
-#include <QLocale>
+#include <array>
 #include <cmath>
 
 namespace Brenvik::FeedItemText {
@@ -31,20 +31,30 @@ static_assert(CountTextLabel.size() == 2 && AmountUnit.size() == 3);
 
 } // namespace
 
-// The C locale's ',' and '.' whatever the process locale is.
-QString FormatGroupedNumber(double value) {
-    static const QLocale locale = [] {
-        QLocale c = QLocale::c();
-        c.setNumberOptions(QLocale::DefaultNumberOptions);
-        return c;
-    }();
-    return locale.toString(value, 'f', NumberDecimals);
+// Written by hand rather than through QLocale: feed rows format their counts on every read.
+QString FormatGroupedNumber(std::int64_t value) {
+    static_assert(NumberDecimals == 0, "whole numbers only");
+    // Unsigned, so that the lowest value has a magnitude too.
+    std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
+    std::array<char16_t, 32> digits;
+    char16_t* const end = digits.data() + digits.size();
+    char16_t* first = end;
+    for (int written = 0; written == 0 || magnitude != 0; ++written) {
+        if (written != 0 && written % 3 == 0)
+            *--first = u',';
+        *--first = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    if (value < 0)
+        *--first = u'-';
+    return QStringView(first, end).toString();
 }
 
 QString FormatScaledAmount(std::int64_t value) {
-    // Adding +0.0 turns a rounded -0.0 into 0, so small negative amounts do not show as "-0".
-    const double units = std::round(static_cast<double>(value) / 10000.0) + 0.0;
-    return FormatGroupedNumber(units) + AmountUnit;
+    // Rounded in double precision (amounts beyond 2^53 lose precision first). The result has at
+    // most 15 digits, so it converts exactly, and a rounded -0.0 becomes 0, never "-0".
+    const double units = std::round(static_cast<double>(value) / 10000.0);
+    return FormatGroupedNumber(static_cast<std::int64_t>(units)) + AmountUnit;
 }
 
 QList<DetailPair> BuildDetailPairs(std::optional<int> count, std::optional<std::int64_t> amount,

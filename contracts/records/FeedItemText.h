@@ -10,8 +10,8 @@ namespace Brenvik::FeedItemText {
 
 using DetailPair = std::pair<QString, QString>; // label, value
 
-// A number rounded to whole units and grouped by thousands with ',' whatever the process locale.
-QString FormatGroupedNumber(double value);
+// A whole number grouped by thousands with ',' whatever the process locale.
+QString FormatGroupedNumber(std::int64_t value);
 
 // An amount held in ten-thousandths of its display unit, rounded to a whole number of display
 // units and grouped by thousands, followed by the unit.

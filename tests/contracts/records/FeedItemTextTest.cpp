@@ -27,6 +27,27 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }
 
+    void formatGroupedNumber_data() {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("zero") << qint64(0) << u"0"_s;
+        QTest::newRow("three digits, no separator") << qint64(999) << u"999"_s;
+        QTest::newRow("four digits") << qint64(1000) << u"1,000"_s;
+        QTest::newRow("six digits") << qint64(100000) << u"100,000"_s;
+        QTest::newRow("seven digits") << qint64(1234567) << u"1,234,567"_s;
+        QTest::newRow("negative, no separator") << qint64(-999) << u"-999"_s;
+        QTest::newRow("negative") << qint64(-1000) << u"-1,000"_s;
+        QTest::newRow("long min") << std::numeric_limits<qint64>::min()
+                                  << u"-9,223,372,036,854,775,808"_s;
+    }
+
+    void formatGroupedNumber() {
+        QFETCH(qint64, value);
+        QFETCH(QString, text);
+        QCOMPARE(FeedItemText::FormatGroupedNumber(value), text);
+    }
+
     void formatScaledAmount_data() {
         QTest::addColumn<qint64>("value");
         QTest::addColumn<QString>("text");
