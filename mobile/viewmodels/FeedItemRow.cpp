@@ -4,6 +4,8 @@
 #include "viewmodels/ScoreStyling.h"
 #include "viewmodels/SharedTexts.h"
 
+#include <algorithm>
+
 namespace Brenvik {
 namespace {
 
@@ -21,8 +23,11 @@ bool IsLineEnding(QChar c) {
     }
 }
 
-// Every line ending as one PreviewLineBreak; CR LF is one line ending.
+// Every line ending as one PreviewLineBreak; CR LF is one line ending. A note on one line is
+// shared, not copied.
 QString OneLine(const QString& text) {
+    if (std::none_of(text.begin(), text.end(), IsLineEnding))
+        return text;
     QString line;
     line.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -73,10 +78,17 @@ QString FeedItemRow::StatsLine() const {
     const FeedItem& item = Item();
     if (!item.Count)
         return QStringLiteral("");
-    QString line = StatsPrefix + FeedItemText::FormatGroupedNumber(*item.Count) + StatsCountSuffix;
-    if (item.Amount)
-        line += StatsAmountInfix + FeedItemText::FormatScaledAmount(*item.Amount);
-    return line;
+    const QString count = FeedItemText::FormatGroupedNumber(*item.Count);
+    if (!item.Amount)
+        return StatsPrefix + count + StatsCountSuffix;
+    return StatsPrefix + count + StatsCountSuffix + StatsAmountInfix +
+           FeedItemText::FormatScaledAmount(*item.Amount);
+}
+
+// The line starts with StatsPrefix whenever there is a count, so the line need not be built.
+bool FeedItemRow::HasStats() const {
+    static_assert(!StatsPrefix.isEmpty());
+    return Item().Count.has_value();
 }
 
 QString FeedItemRow::PreviewText() const {

@@ -52,7 +52,7 @@ public:
     QString MetaLine() const;
     QString TagsText() const;
     QString StatsLine() const;
-    bool HasStats() const { return !StatsLine().isEmpty(); }
+    bool HasStats() const;
     QString PreviewText() const;
 
     friend bool operator==(const FeedItemRow& a, const FeedItemRow& b) {

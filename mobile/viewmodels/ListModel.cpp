@@ -2,31 +2,49 @@
 
 namespace Brenvik {
 
+namespace {
+
+QList<QMetaProperty> PropertiesOf(const QMetaObject* gadget) {
+    QList<QMetaProperty> properties;
+    if (!gadget)
+        return properties;
+    properties.reserve(gadget->propertyCount());
+    for (int i = 0; i < gadget->propertyCount(); ++i)
+        properties.append(gadget->property(i));
+    return properties;
+}
+
+} // namespace
+
 RowListModel::RowListModel(const QMetaObject* gadget, QObject* parent)
     : QAbstractListModel(parent)
-    , gadget_(gadget) {}
+    , properties_(PropertiesOf(gadget)) {}
 
 int RowListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : Size();
 }
 
+// The checks of checkIndex(IndexIsValid | ParentIsInvalid) for a flat list, without its virtual
+// calls: views call data() for every role of every row they show.
+bool RowListModel::Holds(const QModelIndex& index) const {
+    return index.isValid() && index.model() == this && index.column() == 0 && index.row() < Size();
+}
+
 QVariant RowListModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!Holds(index))
         return {};
     if (role == RowRole)
         return RowValue(index.row());
-    const int property = role - RowRole - 1;
-    if (!gadget_ || property < 0 || property >= gadget_->propertyCount())
+    const qsizetype property = qsizetype(role) - RowRole - 1;
+    if (property < 0 || property >= properties_.size())
         return {};
-    return gadget_->property(property).readOnGadget(GadgetAt(index.row()));
+    return properties_[property].readOnGadget(GadgetAt(index.row()));
 }
 
 QHash<int, QByteArray> RowListModel::roleNames() const {
     QHash<int, QByteArray> roles{{RowRole, QByteArrayLiteral("row")}};
-    if (gadget_) {
-        for (int i = 0; i < gadget_->propertyCount(); ++i)
-            roles.insert(RowRole + 1 + i, QByteArray(gadget_->property(i).name()));
-    }
+    for (int i = 0; i < properties_.size(); ++i)
+        roles.insert(RowRole + 1 + i, QByteArray(properties_[i].name()));
     return roles;
 }
 

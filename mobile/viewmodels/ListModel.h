@@ -51,7 +51,10 @@ protected:
     void RowChanged(int index);
 
 private:
-    const QMetaObject* gadget_;
+    bool Holds(const QModelIndex& index) const;
+
+    // The gadget row's properties, in role order; empty for other rows.
+    QList<QMetaProperty> properties_;
 };
 
 namespace detail {

@@ -5,8 +5,11 @@
 
 namespace Brenvik::ScoreStyling {
 
+// Each text is parsed once; callers get their own copy of the colour value.
 QColor BrushForScore(int score) {
-    return Palette::ColorOf(score > 0 ? Palette::PositiveScoreColor : Palette::OtherScoreColor);
+    static const QColor positive = Palette::ColorOf(Palette::PositiveScoreColor);
+    static const QColor other = Palette::ColorOf(Palette::OtherScoreColor);
+    return score > 0 ? positive : other;
 }
 
 QString ScoreText(const FeedItem& item) {

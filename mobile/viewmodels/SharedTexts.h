@@ -56,9 +56,16 @@ inline bool IsBlank(QStringView text) {
 }
 
 // The parts that are not blank, joined with PartSeparator; the empty text when none is left.
-inline QString JoinParts(std::initializer_list<QString> parts) {
-    QString line = QStringLiteral("");
-    for (const QString& part : parts) {
+// Rows build their lines on every read, so the line is allocated once, at its final size.
+inline QString JoinParts(std::initializer_list<QStringView> parts) {
+    qsizetype size = -PartSeparator.size();
+    for (const QStringView part : parts)
+        size += IsBlank(part) ? 0 : PartSeparator.size() + part.size();
+    if (size <= 0)
+        return QStringLiteral("");
+    QString line;
+    line.reserve(size);
+    for (const QStringView part : parts) {
         if (IsBlank(part))
             continue;
         if (!line.isEmpty())
