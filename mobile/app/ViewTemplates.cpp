@@ -1,6 +1,7 @@
 #include "ViewTemplates.h"
 
 #include "viewmodels/EntityDetailViewModel.h"
+#include "viewmodels/GroupDetailViewModel.h"
 #include "viewmodels/SearchViewModel.h"
 #include "viewmodels/StartPageViewModel.h"
 #include "viewmodels/UpdateNoticeViewModel.h"
@@ -17,6 +18,7 @@ const Row Table[] = {
     {&UpdateNoticeViewModel::staticMetaObject, u"views/UpdateNoticeView.qml"},
     {&EntityDetailViewModel::staticMetaObject, u"views/EntityDetailView.qml"},
     {&SearchViewModel::staticMetaObject, u"views/SearchView.qml"},
+    {&GroupDetailViewModel::staticMetaObject, u"views/GroupDetailView.qml"},
 };
 
 } // namespace

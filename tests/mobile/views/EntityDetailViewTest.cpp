@@ -1,7 +1,6 @@
 #include "PageFixture.h"
 #include "ScreenHost.h"
 #include "VisualTree.h"
-#include "controls/LinkTextController.h"
 #include "records/EntityDetail.h"
 #include "text/AddressLinkifier.h"
 #include "viewmodels/Command.h"
@@ -100,22 +99,6 @@ private:
         return found.first();
     }
     FormFieldViewModel* FieldPage(int field = 0) const { return m_page->Fields().At(field); }
-    void ClickAt(QQuickItem* item, QPointF at) {
-        QTest::mouseClick(&m_host->Window(), Qt::LeftButton, {}, item->mapToScene(at).toPoint());
-    }
-    // A click on the middle of the first link that a link text block shows; its query.
-    QString ClickFirstLink(QQuickItem* block) {
-        const auto* controller = block->property("controller").value<LinkTextController*>();
-        if (!controller || controller->Links()->isEmpty())
-            return {};
-        const DetectedLink link = *controller->Links()->first();
-        QRectF first;
-        QMetaObject::invokeMethod(block, "positionToRectangle", Q_RETURN_ARG(QRectF, first),
-                                  Q_ARG(int, int(link.Start)));
-        ClickAt(block, first.center() + QPointF(2, 0));
-        return link.Query;
-    }
-
 private slots:
     void init() {
         QTest::failOnWarning(QRegularExpression(u"."_s));
@@ -206,7 +189,7 @@ private slots:
         QFETCH(QString, filledState);
         QVERIFY(ShowForm({Field(QString(), kind)}));
         QQuickItem* value = FieldItem("value");
-        ClickAt(value, {10, value->height() / 2});
+        m_host->ClickAt(value, {10, value->height() / 2});
         QVERIFY(value->hasActiveFocus());
 
         const auto expect = [&](const QString& text, const QString& state, bool hint) {
@@ -231,7 +214,7 @@ private slots:
         QVERIFY(ShowForm({Field(u"고정값"_s, FormFieldKind::Confirmed, true)}));
         QQuickItem* value = FieldItem("value");
         QVERIFY(value->property("readOnly").toBool());
-        ClickAt(value, {10, value->height() / 2});
+        m_host->ClickAt(value, {10, value->height() / 2});
         QTest::keyClick(&m_host->Window(), 'x');
         QTest::keyClick(&m_host->Window(), Qt::Key_Backspace);
         QCOMPARE(FieldPage()->Value(), u"고정값"_s);
@@ -272,7 +255,7 @@ private slots:
         QFETCH(QByteArray, block);
         QVERIFY(Show(Entity(u"서울특별시 중구 세종대로 110"_s), nullptr,
                      u"오시는 길: 서울특별시 종로구 세종대로 175 지하 2층"_s));
-        const QString query = ClickFirstLink(m_host->Item(block.constData()));
+        const QString query = m_host->ClickFirstLink(m_host->Item(block.constData()));
         QVERIFY(!query.isEmpty());
         QTRY_COMPARE(m_opened, QList<QUrl>{QUrl(AddressLinkifier::BuildMapSearchUrl(query))});
     }

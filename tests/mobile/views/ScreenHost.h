@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ViewTemplates.h"
+#include "controls/LinkTextController.h"
 #include "viewmodels/QmlModule.h"
 
 #include <QQmlComponent>
@@ -41,8 +42,24 @@ public:
     }
     void Click(const char* name) {
         QQuickItem* item = Item(name);
-        QTest::mouseClick(&m_window, Qt::LeftButton, {},
-                          item->mapToScene({item->width() / 2, item->height() / 2}).toPoint());
+        ClickAt(item, {item->width() / 2, item->height() / 2});
+    }
+    void ClickAt(QQuickItem* item, QPointF at) {
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, item->mapToScene(at).toPoint());
+    }
+    // A click on the middle of the first link that a link text block shows; its query, or a
+    // null text when the block shows no link.
+    QString ClickFirstLink(QQuickItem* block) {
+        const auto* controller =
+            block->property("controller").value<Brenvik::LinkTextController*>();
+        if (!controller || controller->Links()->isEmpty())
+            return {};
+        const Brenvik::DetectedLink link = *controller->Links()->first();
+        QRectF first;
+        QMetaObject::invokeMethod(block, "positionToRectangle", Q_RETURN_ARG(QRectF, first),
+                                  Q_ARG(int, int(link.Start)));
+        ClickAt(block, first.center() + QPointF(2, 0));
+        return link.Query;
     }
 
 private:

@@ -1,0 +1,211 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Universal
+import Brenvik.Mobile
+
+// One group: badges and lines, website and follow, the description, the entries with their
+// documents, and the highlights. Mentions of places in the texts open map searches.
+ScrollView {
+    id: screen
+
+    required property GroupDetailViewModel vm
+
+    padding: 14
+    contentWidth: availableWidth
+
+    ScreenCallbacks {
+        viewModel: screen.vm
+    }
+
+    Column {
+        width: screen.availableWidth
+        spacing: 10
+
+        Flow {
+            width: parent.width
+            spacing: 6
+
+            Badge {
+                objectName: "kindBadge"
+                color: screen.vm.BadgeBrush
+                text: screen.vm.Group.GroupName
+            }
+
+            Badge {
+                objectName: "progressBadge"
+                color: screen.vm.LevelBrush
+                text: screen.vm.ProgressText
+                visible: screen.vm.HasProgress
+            }
+
+            MutedText {
+                objectName: "subtitle"
+                height: parent.children[0].height
+                verticalAlignment: Text.AlignVCenter
+                text: screen.vm.Group.Subtitle
+            }
+        }
+
+        TextEdit {
+            objectName: "title"
+            width: parent.width
+            text: screen.vm.Group.Title
+            textFormat: TextEdit.PlainText
+            readOnly: true
+            selectByMouse: true
+            wrapMode: TextEdit.Wrap
+            color: screen.Universal.foreground
+            selectionColor: screen.Universal.accent
+            font.pixelSize: 18
+            font.weight: Font.Bold
+        }
+
+        Label {
+            objectName: "infoLine"
+            width: parent.width
+            text: screen.vm.InfoLine
+            textFormat: Text.PlainText
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            wrapMode: Text.Wrap
+        }
+
+        MutedText {
+            objectName: "details"
+            width: parent.width
+            text: screen.vm.Details
+        }
+
+        Flow {
+            width: parent.width
+            spacing: 6
+
+            PrimaryButton {
+                objectName: "websiteButton"
+                text: GroupDetailViewTexts.WebsiteLabel
+                onClicked: screen.vm.OpenWebsiteCommand.execute()
+            }
+
+            // Shows the view model's state and never keeps one of its own: the command flips it.
+            TextButton {
+                objectName: "followToggle"
+                text: GroupDetailViewTexts.FollowLabel
+                checkable: false
+                checked: screen.vm.IsFollowed
+                onClicked: screen.vm.ToggleFollowCommand.execute()
+            }
+        }
+
+        ProgressBar {
+            objectName: "busyBar"
+            width: parent.width
+            indeterminate: true
+            visible: screen.vm.IsBusy
+        }
+
+        Label {
+            objectName: "status"
+            width: parent.width
+            visible: text.length > 0
+            text: screen.vm.StatusText
+            textFormat: Text.PlainText
+            font.weight: Font.DemiBold
+            wrapMode: Text.Wrap
+        }
+
+        Card {
+            width: parent.width
+
+            LinkTextBlock {
+                objectName: "description"
+                width: parent.width
+                linkText: screen.vm.Description
+                linkCommand: screen.vm.OpenUrlCommand
+                font.pixelSize: 13
+            }
+        }
+
+        Card {
+            objectName: "entriesCard"
+            width: parent.width
+            visible: screen.vm.HasEntries
+
+            Column {
+                width: parent.width
+                spacing: 6
+
+                Label {
+                    text: GroupDetailViewTexts.EntriesHeading
+                    textFormat: Text.PlainText
+                    font.weight: Font.DemiBold
+                }
+
+                Repeater {
+                    model: screen.vm.Entries
+
+                    delegate: EntryRow {}
+                }
+            }
+        }
+
+        Expander {
+            objectName: "highlights"
+            width: parent.width
+            title: GroupDetailViewTexts.HighlightsHeading
+            visible: screen.vm.Highlights.length > 0
+
+            LinkTextBlock {
+                objectName: "highlightsText"
+                width: parent.width
+                linkText: screen.vm.Highlights
+                linkCommand: screen.vm.OpenUrlCommand
+                font.pixelSize: 12
+            }
+        }
+    }
+
+    // One entry: its name opens its address; an entry with a document has an expander that
+    // loads the document the first time it opens and keeps its open state in the row.
+    component EntryRow: Column {
+        id: entry
+
+        required property GroupEntryViewModel row
+
+        objectName: "entry"
+        width: parent.width
+        spacing: 4
+        bottomPadding: 4
+
+        TextButton {
+            objectName: "entryButton"
+            width: entry.width
+            text: entry.row.Name
+            textAlignment: Text.AlignLeft
+            onClicked: screen.vm.OpenEntryLinkCommand.execute(entry.row)
+        }
+
+        Expander {
+            objectName: "documentExpander"
+            width: entry.width
+            title: GroupDetailViewTexts.DocumentHeading
+            visible: entry.row.HasDocument
+            expanded: entry.row.IsExpanded
+            onToggled: expanded => entry.row.IsExpanded = expanded
+
+            MutedText {
+                objectName: "entryStatus"
+                width: parent.width
+                text: entry.row.EntryStatus
+                visible: entry.row.EntryStatus.length > 0
+            }
+
+            RichDocumentPanel {
+                objectName: "document"
+                width: parent.width
+                document: entry.row.Document
+                baseFontSize: 13
+                linkCommand: screen.vm.OpenUrlCommand
+            }
+        }
+    }
+}
