@@ -4,6 +4,7 @@
 #include "WebTestMain.h"
 #include "app/ViewTemplates.h"
 #include "viewmodels/EntityDetailViewModel.h"
+#include "viewmodels/GroupDetailViewModel.h"
 #include "viewmodels/Lifetime.h"
 #include "viewmodels/QmlModule.h"
 #include "viewmodels/SearchViewModel.h"
@@ -190,6 +191,11 @@ private slots:
                 EntityInfo{.Id = QStringLiteral("e1"), .Title = QStringLiteral("세종문화회관")},
                 nullptr);
         }) << "views/EntityDetailView.qml";
+        QTest::newRow("group") << ObjectMaker([](PageFixture& fixture) {
+            return MakeShared<GroupDetailViewModel>(
+                fixture.Client(),
+                GroupInfo{.Id = QStringLiteral("g1"), .GroupName = QStringLiteral("판화 모임")});
+        }) << "views/GroupDetailView.qml";
         QTest::newRow("start page")
             << ObjectMaker([](PageFixture&) { return MakeShared<StartPageViewModel>(); })
             << "controls/web/ThemedWebPageView.qml";
