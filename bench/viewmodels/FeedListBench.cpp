@@ -21,14 +21,6 @@ constexpr int LoadMores = 20;
 constexpr int Pages = LoadMores + 1;
 using Clock = std::chrono::steady_clock;
 
-QList<FeedItemRow> RowsOf(const FeedItemPage& page) {
-    QList<FeedItemRow> rows;
-    rows.reserve(page.Items->size());
-    for (const Ref<FeedItem>& item : *page.Items)
-        rows.append(FeedItemRow(item));
-    return rows;
-}
-
 // The pages of one feed: distinct items, as a server sends them page after page.
 const std::array<FeedItemPage, Pages>& FeedPages() {
     static const std::array<FeedItemPage, Pages> pages = [] {
@@ -62,9 +54,9 @@ std::array<double, Pages> FillOnce() {
         const auto start = Clock::now();
         const int first = int(model.Count());
         if (page == 0)
-            model.Rebuild(RowsOf(FeedPages()[0]));
+            model.Rebuild(FeedItemRow::RowsOf(FeedPages()[0]));
         else
-            model.Append(RowsOf(FeedPages()[page]));
+            model.Append(FeedItemRow::RowsOf(FeedPages()[page]));
         sink += ReadNewRows(model, first);
         seconds[page] = std::chrono::duration<double>(Clock::now() - start).count();
     }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "records/FeedItem.h"
+#include "records/FeedItemPage.h"
 #include "records/Record.h"
 
 #include <QColor>
+#include <QList>
 #include <QMetaType>
 #include <QString>
 #include <QStringView>
@@ -39,6 +41,9 @@ public:
     FeedItemRow() = default;
     explicit FeedItemRow(Ref<FeedItem> item)
         : record_(std::move(item)) {}
+
+    // One new row per item of the page, in order.
+    static QList<FeedItemRow> RowsOf(const FeedItemPage& page);
 
     const Ref<FeedItem>& Record() const { return record_; }
     bool IsNull() const { return !record_; }

@@ -35,16 +35,6 @@ template <std::size_t N> QStringList TextsOf(const QStringView (&texts)[N]) {
     return list;
 }
 
-QList<FeedItemRow> RowsOf(const FeedItemPage& page) {
-    QList<FeedItemRow> rows;
-    if (!page.Items)
-        return rows;
-    rows.reserve(page.Items->size());
-    for (const Ref<FeedItem>& item : *page.Items)
-        rows.append(FeedItemRow(item));
-    return rows;
-}
-
 bool SameText(const QString& a, const QString& b) {
     return a.isNull() == b.isNull() && a == b;
 }
@@ -173,7 +163,7 @@ QCoro::Task<FeedPageViewModel::FirstPage> FeedPageViewModel::FetchFirstPageAsync
 void FeedPageViewModel::ShowPage(FirstPage reply) {
     const FeedItemPage& page = *reply.Page;
     FillCategoriesOnce(page);
-    items_->Rebuild(RowsOf(page));
+    items_->Rebuild(FeedItemRow::RowsOf(page));
     shownQuery_ = std::move(reply.Query);
     setHasMore(items_->Count() < page.Total);
     setStatusText(QString::number(page.Total) + SharedTexts::CountSuffix);
@@ -207,7 +197,7 @@ QCoro::Task<> FeedPageViewModel::LoadMoreAsync() {
         if (!self)
             co_return;
         if (refresh_.Count() == refreshes) {
-            items_->Append(RowsOf(*page));
+            items_->Append(FeedItemRow::RowsOf(*page));
             setHasMore(items_->Count() < page->Total);
         }
     } catch (...) {

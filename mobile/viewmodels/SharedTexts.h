@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <initializer_list>
 
 // Texts that several view models show the same way. Page view models add their own texts next
@@ -56,21 +58,23 @@ inline bool IsBlank(QStringView text) {
 }
 
 // The parts that are not blank, joined with PartSeparator; the empty text when none is left.
-// Rows build their lines on every read, so the line is allocated once, at its final size.
+// Rows build their lines on every read, so each part is tested once and the line written once.
 inline QString JoinParts(std::initializer_list<QStringView> parts) {
+    QVarLengthArray<QStringView, 8> shown;
     qsizetype size = -PartSeparator.size();
-    for (const QStringView part : parts)
-        size += IsBlank(part) ? 0 : PartSeparator.size() + part.size();
-    if (size <= 0)
-        return QStringLiteral("");
-    QString line;
-    line.reserve(size);
     for (const QStringView part : parts) {
         if (IsBlank(part))
             continue;
-        if (!line.isEmpty())
-            line += PartSeparator;
-        line += part;
+        shown.append(part);
+        size += PartSeparator.size() + part.size();
+    }
+    if (shown.isEmpty())
+        return QStringLiteral("");
+    QString line(size, Qt::Uninitialized);
+    QChar* out = std::copy(shown[0].begin(), shown[0].end(), line.data());
+    for (qsizetype i = 1; i < shown.size(); ++i) {
+        out = std::copy(PartSeparator.begin(), PartSeparator.end(), out);
+        out = std::copy(shown[i].begin(), shown[i].end(), out);
     }
     return line;
 }
