@@ -26,6 +26,8 @@ ScrollView {
             spacing: 6
 
             Badge {
+                id: kindBadge
+
                 objectName: "kindBadge"
                 color: screen.vm.BadgeBrush
                 text: screen.vm.Group.GroupName
@@ -40,7 +42,7 @@ ScrollView {
 
             MutedText {
                 objectName: "subtitle"
-                height: parent.children[0].height
+                height: kindBadge.height
                 verticalAlignment: Text.AlignVCenter
                 text: screen.vm.Group.Subtitle
             }

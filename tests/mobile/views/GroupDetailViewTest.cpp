@@ -65,7 +65,14 @@ Ref<EntryDocument> Programme() {
               {Cell(u"14:30"_s), Cell(u"작품 해설을 들으며 1층부터 차례로 관람"_s)},
               {Cell(u"16:00"_s), CellOfBlocks({Paragraph(u"근처 찻집에서 이야기 나누기"_s),
                                                Paragraph(u"서울특별시 종로구 세종대로 175"_s)})}}),
-         OfKind(DocumentBlockKind::Separator), Paragraph(u"준비물: 편한 신발"_s, true)});
+         OfKind(DocumentBlockKind::Separator), Paragraph(u"준비물: 편한 신발"_s, true),
+         Heading(u"관람료"_s, 2),
+         Table(
+             {{Cell(u"구분"_s, 1, 1, true), Cell(u"평일 낮"_s, 1, 1, true),
+               Cell(u"평일 저녁"_s, 1, 1, true), Cell(u"주말과 공휴일"_s, 1, 1, true),
+               Cell(u"단체 (열 명 이상)"_s, 1, 1, true), Cell(u"비고"_s, 1, 1, true)},
+              {Cell(u"일반 관람객"_s), Cell(u"8,000원"_s), Cell(u"6,000원"_s), Cell(u"10,000원"_s),
+               Cell(u"1인 5,000원"_s), Cell(u"모임 회원은 이천 원 할인"_s)}})});
 }
 
 } // namespace
