@@ -1,5 +1,6 @@
 #include "ViewTemplates.h"
 
+#include "viewmodels/BrowsePageViewModel.h"
 #include "viewmodels/EntityDetailViewModel.h"
 #include "viewmodels/GroupDetailViewModel.h"
 #include "viewmodels/SearchViewModel.h"
@@ -19,6 +20,8 @@ const Row Table[] = {
     {&EntityDetailViewModel::staticMetaObject, u"views/EntityDetailView.qml"},
     {&SearchViewModel::staticMetaObject, u"views/SearchView.qml"},
     {&GroupDetailViewModel::staticMetaObject, u"views/GroupDetailView.qml"},
+    // Both browse modes are one type and one screen.
+    {&BrowsePageViewModel::staticMetaObject, u"views/BrowsePageView.qml"},
 };
 
 } // namespace

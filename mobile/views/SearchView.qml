@@ -12,22 +12,6 @@ Item {
 
     required property SearchViewModel vm
 
-    // A check box whose caption is always plain text.
-    component PlainCheckBox: CheckBox {
-        id: box
-
-        contentItem: Text {
-            leftPadding: box.indicator && !box.mirrored ? box.indicator.width + box.spacing : 0
-            rightPadding: box.indicator && box.mirrored ? box.indicator.width + box.spacing : 0
-            text: box.text
-            font: box.font
-            color: box.Universal.foreground
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            verticalAlignment: Text.AlignVCenter
-        }
-    }
-
     ColumnLayout {
         anchors.fill: parent
         anchors.leftMargin: 12
@@ -168,7 +152,7 @@ Item {
                     onActivated: index => screen.vm.SortIndex = index
                 }
 
-                PlainCheckBox {
+                TextCheckBox {
                     objectName: "firstFilterBox"
                     Layout.leftMargin: 8
                     text: SearchViewTexts.FirstFilterLabel
@@ -176,7 +160,7 @@ Item {
                     onToggled: screen.vm.FirstFilterFlag = checked
                 }
 
-                PlainCheckBox {
+                TextCheckBox {
                     objectName: "secondFilterBox"
                     Layout.leftMargin: 4
                     text: SearchViewTexts.FollowedMark

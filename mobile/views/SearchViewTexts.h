@@ -29,18 +29,16 @@ class SearchViewTexts : public QObject {
 public:
     static constexpr QStringView Prompt = u"이름, 주소, 키워드 (Enter로 추가)";
     static constexpr QStringView FirstFilter = u"확인된 곳만";
-    // The second filter's caption and the mark of followed results.
-    static constexpr QStringView Followed = u"★";
     static constexpr QStringView AllCategories = u"전체";
     static constexpr QStringView Form = u"양식";
-    static_assert(Followed.size() == 1 && Form.size() == 2);
+    static_assert(Form.size() == 2);
 
     using QObject::QObject;
 
     QString SearchPrompt() const { return Prompt.toString(); }
     QString RefreshTip() const { return ScreenTexts::RefreshToolTip.toString(); }
     QString FirstFilterLabel() const { return FirstFilter.toString(); }
-    QString FollowedMark() const { return Followed.toString(); }
+    QString FollowedMark() const { return ScreenTexts::FollowedMark.toString(); }
     QString LocationPrompt() const { return ScreenTexts::LocationPrompt.toString(); }
     QString ApplyLabel() const { return ScreenTexts::ApplyLocation.toString(); }
     QString ClearLabel() const { return ScreenTexts::ClearLocation.toString(); }

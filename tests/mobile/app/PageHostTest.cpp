@@ -3,6 +3,7 @@
 #include "PageFixture.h"
 #include "WebTestMain.h"
 #include "app/ViewTemplates.h"
+#include "viewmodels/BrowsePageViewModel.h"
 #include "viewmodels/EntityDetailViewModel.h"
 #include "viewmodels/GroupDetailViewModel.h"
 #include "viewmodels/Lifetime.h"
@@ -196,6 +197,12 @@ private slots:
                 fixture.Client(),
                 GroupInfo{.Id = QStringLiteral("g1"), .GroupName = QStringLiteral("판화 모임")});
         }) << "views/GroupDetailView.qml";
+        for (const bool secondary : {false, true})
+            QTest::newRow(secondary ? "browse, secondary mode" : "browse, primary mode")
+                << ObjectMaker([secondary](PageFixture& fixture) {
+                       return MakeShared<BrowsePageViewModel>(nullptr, fixture.Client(), secondary);
+                   })
+                << "views/BrowsePageView.qml";
         QTest::newRow("start page")
             << ObjectMaker([](PageFixture&) { return MakeShared<StartPageViewModel>(); })
             << "controls/web/ThemedWebPageView.qml";

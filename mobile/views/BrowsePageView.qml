@@ -1,0 +1,450 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Universal
+import Brenvik.Mobile
+
+// The browse page of either mode: search, choice lists, filter switches, the tag panel, the
+// location card of the distance sort, the status line, then the group cards or the map, with
+// load-more below both.
+Item {
+    id: screen
+
+    required property BrowsePageViewModel vm
+
+    // A switch between list and map: it does not toggle itself; `checked` follows the view
+    // model's flag and a press only runs the command.
+    component ModeSwitch: TextButton {
+        required property Command command
+
+        checkable: false
+        font.pixelSize: 12
+        leftPadding: 10
+        rightPadding: 10
+        topPadding: 3
+        bottomPadding: 3
+        enabled: command.canExecute
+        onClicked: command.execute()
+    }
+
+    // Two choices share a row's width equally.
+    component Choice: OptionComboBox {
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+    }
+
+    component SortChoice: TextComboBox {
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        model: screen.vm.SortOptions
+        currentIndex: screen.vm.SortIndex
+        onActivated: index => screen.vm.SortIndex = index
+    }
+
+    component SmallButton: TextButton {
+        required property Command command
+
+        font.pixelSize: 12
+        enabled: command.canExecute
+        onClicked: command.execute()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.topMargin: 10
+        spacing: 0
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 8
+            spacing: 8
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 6
+
+                WatermarkField {
+                    objectName: "searchBox"
+                    Layout.fillWidth: true
+                    text: screen.vm.SearchText
+                    watermark: screen.vm.ModeText
+                    onTextEdited: screen.vm.SearchText = text
+                    onAccepted: screen.vm.RefreshCommand.execute()
+                }
+
+                IconButton {
+                    id: searchButton
+
+                    objectName: "searchButton"
+                    glyph: Glyphs.Search
+                    leftPadding: 10
+                    rightPadding: 10
+                    topPadding: 6
+                    bottomPadding: 6
+                    enabled: screen.vm.RefreshCommand.canExecute
+                    onClicked: screen.vm.RefreshCommand.execute()
+
+                    TextToolTip {
+                        visible: searchButton.hovered
+                        text: BrowsePageTexts.RefreshTip
+                    }
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                visible: screen.vm.IsPrimary
+                spacing: 6
+
+                Choice {
+                    objectName: "facetCombo"
+                    model: screen.vm.Facets
+                    selected: screen.vm.Facet
+                    onPicked: entry => screen.vm.Facet = entry
+                }
+
+                Choice {
+                    objectName: "topicCombo"
+                    model: screen.vm.Topics
+                    selected: screen.vm.Topic
+                    onPicked: entry => screen.vm.Topic = entry
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                visible: screen.vm.IsPrimary
+                spacing: 6
+
+                Choice {
+                    objectName: "categoryCombo"
+                    model: screen.vm.Categories
+                    selected: screen.vm.SelectedCategory
+                    onPicked: entry => screen.vm.SelectedCategory = entry
+                }
+
+                SortChoice {
+                    objectName: "sortCombo"
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                visible: screen.vm.IsSecondary
+                spacing: 6
+
+                Choice {
+                    objectName: "secondaryTopicCombo"
+                    model: screen.vm.Topics
+                    selected: screen.vm.Topic
+                    onPicked: entry => screen.vm.Topic = entry
+                }
+
+                SortChoice {
+                    objectName: "secondarySortCombo"
+                }
+            }
+
+            Flow {
+                Layout.fillWidth: true
+                spacing: 8
+
+                TextCheckBox {
+                    objectName: "myTagsBox"
+                    text: screen.vm.TagSummary
+                    checked: screen.vm.UseMyTags
+                    onToggled: screen.vm.UseMyTags = checked
+                }
+
+                TextCheckBox {
+                    objectName: "secondFilterBox"
+                    text: BrowsePageTexts.FollowedMark
+                    checked: screen.vm.SecondFilterFlag
+                    onToggled: screen.vm.SecondFilterFlag = checked
+                }
+
+                SmallButton {
+                    objectName: "tagPanelButton"
+                    text: BrowsePageTexts.TagPanelLabel
+                    leftPadding: 8
+                    rightPadding: 8
+                    topPadding: 3
+                    bottomPadding: 3
+                    command: screen.vm.ToggleFilterPanelCommand
+                }
+
+                Row {
+                    objectName: "modeSwitch"
+                    visible: screen.vm.IsPrimary
+                    spacing: 4
+
+                    ModeSwitch {
+                        objectName: "listToggle"
+                        text: BrowsePageTexts.ListLabel
+                        checked: !screen.vm.IsMapView
+                        command: screen.vm.ShowListCommand
+                    }
+
+                    ModeSwitch {
+                        objectName: "mapToggle"
+                        text: BrowsePageTexts.MapLabel
+                        checked: screen.vm.IsMapView
+                        command: screen.vm.ShowMapCommand
+                    }
+                }
+            }
+
+            Card {
+                objectName: "tagPanel"
+                Layout.fillWidth: true
+                visible: screen.vm.IsFilterPanelOpen
+
+                Column {
+                    width: parent.width
+                    spacing: 6
+
+                    MutedText {
+                        width: parent.width
+                        text: BrowsePageTexts.TagPanelNote
+                    }
+
+                    Flow {
+                        width: parent.width
+
+                        Repeater {
+                            model: screen.vm.SelectableTags
+
+                            TextCheckBox {
+                                id: tagBox
+
+                                objectName: "tagBox"
+                                required property SelectableOption row
+
+                                width: Math.max(150, tagBox.implicitWidth)
+                                text: tagBox.row.Name
+                                checked: tagBox.row.IsSelected
+                                onToggled: tagBox.row.IsSelected = tagBox.checked
+                            }
+                        }
+                    }
+                }
+            }
+
+            Card {
+                objectName: "locationCard"
+                Layout.fillWidth: true
+                visible: screen.vm.IsDistanceSort
+                padding: 10
+
+                Column {
+                    width: parent.width
+                    spacing: 6
+
+                    MutedText {
+                        width: parent.width
+                        text: screen.vm.LocationOverrideLabel
+                    }
+
+                    RowLayout {
+                        width: parent.width
+                        spacing: 6
+
+                        WatermarkField {
+                            objectName: "locationBox"
+                            Layout.fillWidth: true
+                            text: screen.vm.LocationOverride
+                            watermark: BrowsePageTexts.LocationPrompt
+                            onTextEdited: screen.vm.LocationOverride = text
+                            onAccepted: screen.vm.ApplyLocationOverrideCommand.execute()
+                        }
+
+                        SmallButton {
+                            objectName: "applyLocationButton"
+                            text: BrowsePageTexts.ApplyLabel
+                            command: screen.vm.ApplyLocationOverrideCommand
+                        }
+                    }
+
+                    SmallButton {
+                        objectName: "clearLocationButton"
+                        text: BrowsePageTexts.ClearLabel
+                        command: screen.vm.ClearLocationOverrideCommand
+                    }
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 6
+
+                MutedText {
+                    objectName: "statusText"
+                    Layout.fillWidth: true
+                    text: screen.vm.StatusText
+                }
+
+                SmallButton {
+                    objectName: "serverActionButton"
+                    text: BrowsePageTexts.ServerActionLabel
+                    command: screen.vm.ServerActionCommand
+                }
+            }
+
+            ProgressBar {
+                objectName: "busyBar"
+                Layout.fillWidth: true
+                indeterminate: true
+                visible: screen.vm.IsBusy
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            Rectangle {
+                id: mapBorder
+
+                objectName: "mapBorder"
+                anchors.fill: parent
+                anchors.bottomMargin: 12
+                visible: screen.vm.IsMapView
+                radius: 12
+                color: Theme.SurfaceBrush
+
+                // Qt Quick clips to rectangles only: a ring in the page colour covers the map's
+                // corners outside the radius (at least radius * (sqrt(2) - 1) wide), and a thin
+                // line draws the border.
+                Rectangle {
+                    readonly property real ring: 6
+
+                    anchors.fill: parent
+                    anchors.margins: -ring
+                    radius: mapBorder.radius + ring
+                    color: "transparent"
+                    border.width: ring
+                    border.color: Theme.PageBackgroundBrush
+                }
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: mapBorder.radius
+                    color: "transparent"
+                    border.width: 1
+                    border.color: screen.Universal.baseLowColor
+                }
+            }
+
+            PlainList {
+                objectName: "groupList"
+                anchors.fill: parent
+                visible: !screen.vm.IsMapView
+                reuseItems: true
+                model: screen.vm.Items
+
+                delegate: Card {
+                    id: card
+
+                    required property browseItemRow row
+
+                    width: ListView.view.width
+
+                    TapHandler {
+                        onTapped: screen.vm.SelectedItem = card.row
+                    }
+
+                    Column {
+                        width: parent.width
+                        spacing: 4
+
+                        Flow {
+                            width: parent.width
+                            spacing: 6
+
+                            Badge {
+                                id: groupBadge
+
+                                objectName: "groupBadge"
+                                text: card.row.GroupName
+                                color: card.row.BadgeBrush
+                            }
+
+                            Badge {
+                                objectName: "subtitleBadge"
+                                visible: card.row.HasSubtitle
+                                text: card.row.Subtitle
+                                color: "#475569"
+                            }
+
+                            Badge {
+                                objectName: "progressBadge"
+                                visible: card.row.HasProgress
+                                text: card.row.ProgressText
+                                color: card.row.LevelBrush
+                            }
+
+                            Text {
+                                objectName: "followedMark"
+                                height: groupBadge.height
+                                visible: card.row.IsFollowed
+                                text: BrowsePageTexts.FollowedMark
+                                textFormat: Text.PlainText
+                                color: Theme.WarningBrush
+                                font.pixelSize: 14
+                                verticalAlignment: Text.AlignVCenter
+                            }
+                        }
+
+                        Label {
+                            objectName: "title"
+                            width: parent.width
+                            text: card.row.Title
+                            textFormat: Text.PlainText
+                            font.pixelSize: 15
+                            font.weight: Font.DemiBold
+                            wrapMode: Text.Wrap
+                        }
+
+                        MutedText {
+                            objectName: "metaLine"
+                            width: parent.width
+                            text: card.row.MetaLine
+                        }
+
+                        MutedText {
+                            objectName: "countText"
+                            width: parent.width
+                            visible: card.row.HasCount
+                            text: card.row.CountText
+                        }
+
+                        Label {
+                            objectName: "topicLine"
+                            width: parent.width
+                            visible: card.row.HasTags
+                            text: card.row.Topics
+                            textFormat: Text.PlainText
+                            color: Theme.AccentBrush
+                            font.pixelSize: 12
+                            font.weight: Font.DemiBold
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                }
+            }
+        }
+
+        TextButton {
+            objectName: "loadMoreButton"
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            Layout.bottomMargin: 12
+            visible: screen.vm.HasMore
+            text: BrowsePageTexts.LoadMoreLabel
+            enabled: screen.vm.LoadMoreCommand.canExecute
+            onClicked: screen.vm.LoadMoreCommand.execute()
+        }
+    }
+}
