@@ -1,5 +1,6 @@
 #include "PageFixture.h"
 #include "ScreenHost.h"
+#include "Screenshots.h"
 #include "VisualTree.h"
 #include "app/Theme.h"
 #include "viewmodels/BrowsePageViewModel.h"
@@ -10,8 +11,6 @@
 #include "viewmodels/ShellViewModel.h"
 
 #include <QDir>
-#include <QGuiApplication>
-#include <QPalette>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -52,13 +51,6 @@ ServiceContent ContentWith(int groups) {
     for (int i = 1; i <= groups; ++i)
         made << PlainGroup(i);
     return ContentWith(made);
-}
-
-void UsePalette(bool dark) {
-    QPalette palette;
-    palette.setColor(QPalette::Window, dark ? QColor(0x20, 0x20, 0x20) : QColor(0xF0, 0xF0, 0xF0));
-    palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
-    QGuiApplication::setPalette(palette);
 }
 
 } // namespace
@@ -127,7 +119,7 @@ private:
     }
 
     void UseTheme(bool dark) {
-        UsePalette(dark);
+        Screenshots::UsePalette(dark);
         host->Window().setColor(Theme::Current().PageBackgroundBrush());
         QQmlProperty(host->Screen(), u"Universal.theme"_s, qmlContext(host->Screen()))
             .write(dark ? 1 : 0);
@@ -145,7 +137,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { UsePalette(false); }
+    void initTestCase() { Screenshots::UsePalette(false); }
     void init() {
         QTest::failOnWarning(QRegularExpression(u"."_s));
         fixture = std::make_unique<PageFixture>();
