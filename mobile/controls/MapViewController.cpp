@@ -68,6 +68,7 @@ void MapViewController::attach(QQuickItem* webView) {
     webView_ = webView;
     if (!webView_)
         return;
+    gesture_.Watch(webView_);
     if (!channel_) {
         channel_ = new QQmlWebChannel(this);
         channel_->registerObject(ChannelObjectName.toString(), channelObject_);
@@ -85,8 +86,9 @@ void MapViewController::attach(QQuickItem* webView) {
 }
 
 bool MapViewController::allows(const QUrl& target, bool mainFrame, bool userClicked) {
-    const WebNavigation::MapDecision result = WebNavigation::MapPage(
-        {target, mainFrame, userClicked}, ServiceAddress(), pageLoaded_, ShowsServiceOrigin());
+    const WebNavigation::MapDecision result =
+        WebNavigation::MapPage({target, mainFrame, userClicked && gesture_.IsRecent()},
+                               ServiceAddress(), pageLoaded_, ShowsServiceOrigin());
     if (result.message)
         HandleMessage(*result.message);
     if (result.decision == WebNavigation::Decision::CancelAndLaunch)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UserGesture.h"
 #include "viewmodels/BrowsePageViewModel.h"
 
 #include <QJsonValue>
@@ -65,7 +66,8 @@ public:
     // Wires a new web view: the channel script and object. Before its first navigation.
     Q_INVOKABLE void attach(QQuickItem* webView);
     // Whether the view may load `target`; a message carried by the address is handled, a refused
-    // link the user clicked in the main frame goes to the system browser.
+    // link the user clicked in the main frame goes to the system browser (a link navigation
+    // without input just before it is the page's script, and is only refused).
     Q_INVOKABLE bool allows(const QUrl& target, bool mainFrame, bool userClicked);
     // After every successful load: the set-up script, the labels, then the state.
     Q_INVOKABLE void loadSucceeded();
@@ -89,6 +91,7 @@ private:
     bool pageLoaded_ = false;
     MapPageChannel* channelObject_;
     QQmlWebChannel* channel_ = nullptr;
+    UserGesture gesture_;
 };
 
 } // namespace Brenvik

@@ -93,7 +93,10 @@ constexpr char MapPage[] = R"(<!doctype html>
       g.strokeStyle = ring;
       g.stroke();
       g.fillStyle = config ? config.fixedColorB : "#111111";
-      g.fillText(p.marker.title || "", p.x + 14, p.y + 4);
+      const title = p.marker.title || "";
+      const onLeft = p.x + 14 + g.measureText(title).width > width;
+      g.textAlign = onLeft ? "right" : "left";
+      g.fillText(title, onLeft ? p.x - 14 : p.x + 14, p.y + 4);
     }
   }
 

@@ -120,6 +120,7 @@ private slots:
     void resultsAndThemePushWithoutReload();
     void markerClickOpensGroup_data();
     void markerClickOpensGroup();
+    void foreignLinksLeaveOnlyByClick();
     void channelMessages_data();
     void channelMessages();
     void replacedViewModelPushesNothingMore();
@@ -344,6 +345,31 @@ void MapWebViewTest::markerClickOpensGroup() {
     QCOMPARE(WebView()->property("url").toUrl(), MapViewController().address());
     QCOMPARE(MapPageRequests(), 1);
     QVERIFY(m_opened.isEmpty());
+}
+
+void MapWebViewTest::foreignLinksLeaveOnlyByClick() {
+    const auto page = ShowMap(HostileGroups());
+    QVERIFY(page);
+    Eval(u"location.href = 'https://example.org/by-script'"_s);
+    QTest::qWait(300);
+    QVERIFY(m_opened.isEmpty());
+
+    Eval(uR"((function () {
+        const link = document.createElement("a");
+        link.href = "https://example.org/clicked";
+        link.style = "position: fixed; left: 0; top: 0; width: 60px; height: 60px; display: block";
+        document.body.appendChild(link);
+    })())"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(20, 20));
+            return !m_opened.isEmpty();
+        }(),
+        LoadTimeout);
+    for (const QUrl& opened : m_opened)
+        QCOMPARE(opened, QUrl(u"https://example.org/clicked"_s));
+    QCOMPARE(WebView()->property("url").toUrl(), MapViewController().address());
+    QCOMPARE(MapPageRequests(), 1);
 }
 
 void MapWebViewTest::channelMessages_data() {
