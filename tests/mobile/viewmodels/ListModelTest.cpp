@@ -58,6 +58,7 @@ private slots:
     void changes_areFineGrained();
     void objectRows_ownedAndReleased();
     void textRows_rowIsTheText();
+    void indexesAndRolesNotHeld_giveNoValue();
 };
 
 void ListModelTest::gadgetRows_rolePerPropertyAndRow() {
@@ -116,6 +117,23 @@ void ListModelTest::textRows_rowIsTheText() {
     model.Append(u"서울"_s);
     QCOMPARE(model.data(model.index(0), RowListModel::RowRole).toString(), u"서울"_s);
     QCOMPARE(model.data(model.index(0), Qt::DisplayRole), QVariant());
+}
+
+void ListModelTest::indexesAndRolesNotHeld_giveNoValue() {
+    ListModel<OptionEntry> model;
+    ListModel<OptionEntry> other;
+    model.Rebuild({OptionEntry(u"k0"_s, u"영"_s), OptionEntry(u"k1"_s, u"하나"_s)});
+    other.Append(OptionEntry(u"x"_s, u"x"_s));
+    const QModelIndex removed = model.index(1);
+    model.RemoveAt(1);
+    const int name = RoleOf(model, "Name");
+
+    QCOMPARE(model.data(removed, name), QVariant());
+    QCOMPARE(model.data(other.index(0), name), QVariant());
+    const int pastLastProperty = RowListModel::RowRole + 1 + int(model.roleNames().size());
+    for (const int role : {int(Qt::DisplayRole), pastLastProperty})
+        QCOMPARE(model.data(model.index(0), role), QVariant());
+    QCOMPARE(model.data(model.index(0), name).toString(), u"영"_s);
 }
 
 QTEST_GUILESS_MAIN(ListModelTest)
