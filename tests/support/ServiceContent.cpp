@@ -154,6 +154,17 @@ QString ServiceContent::SampleFolder() {
     return QStringLiteral(BRENVIK_SAMPLE_CONTENT_DIR);
 }
 
+ServiceContent ServiceContent::NumberedEntities(int count) {
+    ServiceContent content;
+    for (int i = 0; i < count; ++i)
+        content.Entities.append(
+            EntityDetail{.Entity = EntityInfo{.Id = u"e%1"_s.arg(i),
+                                              .Category = EntityCategory(i % 11),
+                                              .Title = u"장소 %1"_s.arg(i),
+                                              .Distance = double(count - i)}});
+    return content;
+}
+
 std::optional<ServiceContent> ServiceContent::Load(const QString& folder, QString& error) {
     ServiceContent content;
     const QDir dir(folder);

@@ -44,6 +44,10 @@ struct ServiceContent {
     // The source tree's sample content (the development server's), for tests.
     static QString SampleFolder();
 
+    // `count` entities "e0", "e1", ... titled "장소 0", ..., their categories in turn and their
+    // distances falling from `count` to 1, so that a distance sort reverses them.
+    static ServiceContent NumberedEntities(int count);
+
     // Answers one operation of a request that passed the peer's checks; `body` is the request's
     // JSON body (PUT operations). Write operations change the content.
     TestReply Answer(const ServiceRoute& route, const QByteArray& body);

@@ -15,15 +15,26 @@ Item {
     property Component webViewComponent: defaultWebView
     property Item webView: null
     property string failure: ""
-    onWindowChanged: {
-        const window = root.Window.window;
-        if (window !== null && root.webView === null)
+    // The window whose next frame makes the web view; only ever one, and none once the view goes,
+    // so that no frame of a former window reaches this item.
+    property var awaitedWindow: null
+    // The signal's own argument: the attached Window.window may not have followed yet.
+    onWindowChanged: function (window) {
+        root.awaitFirstFrame(root.webView === null ? window : null);
+    }
+    Component.onDestruction: root.awaitFirstFrame(null)
+
+    function awaitFirstFrame(window: var) {
+        if (awaitedWindow !== null)
+            awaitedWindow.frameSwapped.disconnect(root.attachAfterFrame);
+        awaitedWindow = window;
+        if (window !== null)
             window.frameSwapped.connect(root.attachAfterFrame);
     }
 
     // Later, not inside the frame's signal: the render loop that sent it is not kept waiting.
     function attachAfterFrame() {
-        root.Window.window.frameSwapped.disconnect(root.attachAfterFrame);
+        awaitFirstFrame(null);
         Qt.callLater(root.createWebView);
     }
 

@@ -12,6 +12,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -23,6 +25,19 @@ namespace {
 
 const QUrl ViewUrl(u"qrc:/Brenvik/Mobile/controls/web/ThemedWebPageView.qml"_s);
 constexpr int LoadTimeout = 30000;
+
+// Waits for `count` more frames of a shown window.
+bool RendersFrames(QQuickWindow& window, int count) {
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        QSignalSpy swapped(&window, &QQuickWindow::frameSwapped);
+        window.update();
+        if (!swapped.wait(5000))
+            return false;
+    }
+    return true;
+}
 
 qsizetype StartPageRequests(QByteArrayView mode) {
     qsizetype count = 0;
@@ -49,6 +64,8 @@ private slots:
     void secondAttachChangesNothing();
     void themeSwitchKeepsPageNewViewTakesNewTheme();
     void failedCreationShowsTextAndRetriesAtNextAttach();
+    void windowLeftBeforeFirstFrame_data();
+    void windowLeftBeforeFirstFrame();
 
 private:
     QQuickItem* MakeView(QQmlComponent* webView = nullptr);
@@ -198,6 +215,48 @@ void ThemedWebPageViewTest::failedCreationShowsTextAndRetriesAtNextAttach() {
     QTRY_VERIFY_WITH_TIMEOUT(WebView(), LoadTimeout);
     QCOMPARE(m_view->property("failure").toString(), QString());
     QCOMPARE(WebView()->property("url").toUrl(), StartPageNavigation().address(false));
+}
+
+void ThemedWebPageViewTest::windowLeftBeforeFirstFrame_data() {
+    QTest::addColumn<QString>("leaving");
+    QTest::addColumn<bool>("madeInOther");
+    QTest::newRow("view destroyed") << u"destroy"_s << false;
+    QTest::newRow("view detached") << u"detach"_s << false;
+    QTest::newRow("view moved to another window") << u"move"_s << true;
+}
+
+// The first window's frames, which come after the view has left it, reach nothing: no script
+// error, and a web view only where the view went.
+void ThemedWebPageViewTest::windowLeftBeforeFirstFrame() {
+    QFETCH(QString, leaving);
+    QFETCH(bool, madeInOther);
+    QTest::failOnWarning(QRegularExpression(u"."_s));
+    QQmlComponent stand(&m_engine);
+    stand.setData("import QtQuick\nItem { objectName: \"made\"; property url url }\n",
+                  QUrl(u"qrc:/stand.qml"_s));
+    m_view = MakeView(&stand);
+    QVERIFY(m_view);
+    m_view->setParentItem(m_window->contentItem());
+    QQuickWindow other;
+    other.resize(420, 860);
+    if (leaving == u"destroy") {
+        delete m_view;
+        m_view = nullptr;
+    } else {
+        m_view->setParentItem(leaving == u"move" ? other.contentItem() : nullptr);
+    }
+    m_window->show();
+    other.show();
+    QVERIFY(RendersFrames(*m_window, 3));
+    QVERIFY(RendersFrames(other, 3));
+    QVERIFY(RendersFrames(*m_window, 3));
+    QCoreApplication::processEvents();
+    if (!m_view)
+        return;
+    QCOMPARE(m_view->findChildren<QQuickItem*>(u"made"_s).size(), madeInOther ? 1 : 0);
+    if (madeInOther)
+        QCOMPARE(WebView()->property("url").toUrl(), StartPageNavigation().address(false));
+    m_view->setParentItem(nullptr);
 }
 
 BRENVIK_WEB_TEST_MAIN(ThemedWebPageViewTest)

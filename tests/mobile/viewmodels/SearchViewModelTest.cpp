@@ -22,17 +22,6 @@ namespace {
 
 const QByteArray Plain = "/api/entities?offset=0&limit=50&primaryFlag=True&secondFlag=False";
 
-ServiceContent EntityContent(int count) {
-    ServiceContent content;
-    for (int i = 0; i < count; ++i)
-        content.Entities.append(
-            EntityDetail{.Entity = EntityInfo{.Id = u"e%1"_s.arg(i),
-                                              .Category = EntityCategory(i % 11),
-                                              .Title = u"장소 %1"_s.arg(i),
-                                              .Distance = double(count - i)}});
-    return content;
-}
-
 class FixedLocation final : public ILocationProvider {
 public:
     QCoro::Task<std::optional<Coordinates>> GetLocationAsync() override {
@@ -48,7 +37,7 @@ private slots:
     void initTestCase() { qputenv("TZ", "Asia/Seoul"); }
     void init() {
         fixture = std::make_unique<PageFixture>();
-        fixture->peer->SetContent(EntityContent(120));
+        fixture->peer->SetContent(ServiceContent::NumberedEntities(120));
     }
     void cleanup() {
         LocationService::SetProvider({});

@@ -17,21 +17,6 @@ using namespace Brenvik;
 using namespace Brenvik::Testing;
 using VisualTree::ItemsNamed;
 
-namespace {
-
-ServiceContent EntityContent(int count) {
-    ServiceContent content;
-    for (int i = 0; i < count; ++i)
-        content.Entities.append(
-            EntityDetail{.Entity = EntityInfo{.Id = u"e%1"_s.arg(i),
-                                              .Category = EntityCategory(i % 11),
-                                              .Title = u"장소 %1"_s.arg(i),
-                                              .Distance = double(count - i)}});
-    return content;
-}
-
-} // namespace
-
 // The search screen on a real search page whose results come from the service peer on loopback.
 class SearchViewTest : public QObject {
     Q_OBJECT
@@ -107,7 +92,7 @@ private slots:
         QFETCH(bool, termsShown);
         QFETCH(bool, locationShown);
         QFETCH(bool, moreShown);
-        QVERIFY(Show(EntityContent(entities)));
+        QVERIFY(Show(ServiceContent::NumberedEntities(entities)));
         if (!terms.isNull())
             QVERIFY(AddTerms(terms));
         m_page->setSortIndex(sort);
@@ -154,7 +139,7 @@ private slots:
     }
 
     void typingWritesTheTextAndEnterAddsATerm() {
-        QVERIFY(Show(EntityContent(5)));
+        QVERIFY(Show(ServiceContent::NumberedEntities(5)));
         QQuickItem* box = m_host->Item("searchBox");
         ClickItem(box);
         Type("ab");
@@ -172,7 +157,7 @@ private slots:
     }
 
     void choicesFollowTheViewModelAfterTheUsers() {
-        QVERIFY(Show(EntityContent(5)));
+        QVERIFY(Show(ServiceContent::NumberedEntities(5)));
         QQuickItem* sort = m_host->Item("sortBox");
         sort->forceActiveFocus();
         QTest::keyClick(&m_host->Window(), Qt::Key_Down);
@@ -196,7 +181,7 @@ private slots:
     }
 
     void locationBoxWritesAndEnterApplies() {
-        QVERIFY(Show(EntityContent(5)));
+        QVERIFY(Show(ServiceContent::NumberedEntities(5)));
         m_page->setSortIndex(2);
         QVERIFY(Settled());
         ClickItem(m_host->Item("locationBox"));
@@ -213,7 +198,7 @@ private slots:
     }
 
     void categoryChipsAndTheAllChip() {
-        QVERIFY(Show(EntityContent(5)));
+        QVERIFY(Show(ServiceContent::NumberedEntities(5)));
         QQuickItem* all = m_host->Item("allCategoriesChip");
         const QList<QQuickItem*> chips = All("categoryChip");
         QCOMPARE(chips.size(), m_page->CategoryChips().size());
@@ -238,7 +223,7 @@ private slots:
     }
 
     void termChipRemovesItsTermWithoutTakingFocus() {
-        QVERIFY(Show(EntityContent(5)));
+        QVERIFY(Show(ServiceContent::NumberedEntities(5)));
         QVERIFY(AddTerms(u"가, 나, 다"_s));
         QQuickItem* box = m_host->Item("searchBox");
         box->forceActiveFocus();
@@ -256,7 +241,7 @@ private slots:
     }
 
     void loadMoreAppendsTheNextPage() {
-        QVERIFY(Show(EntityContent(70)));
+        QVERIFY(Show(ServiceContent::NumberedEntities(70)));
         QCOMPARE(m_page->Items().Count(), 50);
         m_host->Click("loadMoreButton");
         QVERIFY(Settled());
@@ -265,7 +250,7 @@ private slots:
     }
 
     void theSameCardChosenTwiceOpensTwice() {
-        QVERIFY(Show(EntityContent(3)));
+        QVERIFY(Show(ServiceContent::NumberedEntities(3)));
         QList<const ViewModelBase*> opened;
         for (int time = 0; time < 2; ++time) {
             ClickItem(All("resultCard").value(1));
