@@ -314,6 +314,12 @@ Item {
                 radius: 12
                 color: Theme.SurfaceBrush
 
+                MapWebView {
+                    objectName: "mapView"
+                    anchors.fill: parent
+                    vm: screen.vm
+                }
+
                 // Qt Quick clips to rectangles only: a ring in the page colour covers the map's
                 // corners outside the radius (at least radius * (sqrt(2) - 1) wide), and a thin
                 // line draws the border.
