@@ -5,6 +5,7 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <climits>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 namespace Brenvik {
@@ -42,7 +43,11 @@ QByteArray RedeemCrypto::DeriveRedeemKey(const QString& code) {
 
 QFuture<RedeemSecrets> RedeemCrypto::DeriveSecretsAsync(const QString& code) {
     return QtConcurrent::run([code] {
-        return RedeemSecrets{.LookupId = DeriveLookupId(code), .Key = DeriveRedeemKey(code)};
+        RedeemSecrets secrets{.LookupId = DeriveLookupId(code), .Key = DeriveRedeemKey(code)};
+        // OpenSSL frees a thread's state when the thread ends, which a pool thread may do only
+        // after OpenSSL's clean-up at exit has run; its state is released with the task instead.
+        OPENSSL_thread_stop();
+        return secrets;
     });
 }
 

@@ -5,7 +5,6 @@
 #include "security/EnvelopeCrypto.h"
 
 #include <QTest>
-#include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 
@@ -46,9 +45,6 @@ class RedeemCryptoTest : public QObject {
 
 private slots:
     void initTestCase() { Testing::RequireWycheproofFile(u"pbkdf2_hmacsha256_test.json"_s); }
-    // The derivations ran on pool threads: those threads end now, so that OpenSSL frees their
-    // thread state before its own clean-up at exit, which would leave it allocated.
-    void cleanupTestCase() { QThreadPool::globalInstance()->waitForDone(); }
 
     void publishedVectors_data() {
         QTest::addColumn<QByteArray>("password");

@@ -12,7 +12,6 @@
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QTest>
-#include <QThreadPool>
 #include <QTimer>
 #include <memory>
 #include <optional>
@@ -86,9 +85,6 @@ class PairingClientTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    // The code derivations ran on pool threads: those threads end now, so that OpenSSL frees
-    // their thread state before its own clean-up at exit, which would leave it allocated.
-    void cleanupTestCase() { QThreadPool::globalInstance()->waitForDone(); }
     void init();
     void cleanup();
 
