@@ -141,7 +141,7 @@ private slots:
                      screen->page->Items().At(0).Topics());
     }
 
-    void enterRunsTheBoxCommand() {
+    void enterAndButtonsRunTheirCommands() {
         QVERIFY(screen->Show(BrowseContent(2)));
         Type("searchBox", u"모임 2"_s);
         QCOMPARE(screen->page->SearchText(), u"모임 2"_s);
@@ -165,6 +165,13 @@ private slots:
         screen->Click("clearLocationButton");
         QVERIFY(screen->Settle(5));
         QCOMPARE(screen->Item("locationBox")->property("text").toString(), u""_s);
+
+        screen->Click("searchButton");
+        QVERIFY(screen->Settle(6));
+        QVERIFY(screen->GroupTargets().last().contains("&q=%EB%8B%A4%EB%A5%B8%20%EB%A7%90"));
+        screen->Click("serverActionButton");
+        QTRY_COMPARE(screen->Item("statusText")->property("text").toString(),
+                     u"모임 목록을 새로 고쳤습니다."_s);
     }
 
     void tagBoxWritesItsSelection() {
