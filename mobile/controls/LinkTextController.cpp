@@ -5,7 +5,6 @@
 #include "text/AddressLinkifier.h"
 #include "viewmodels/Command.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QHoverEvent>
 #include <QMouseEvent>
 #include <QQuickTextDocument>
@@ -15,6 +14,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <functional>
+#include <ranges>
 
 namespace Brenvik {
 
@@ -41,6 +42,45 @@ QList<int> CrLfEnds(const QString& text) {
 int LayoutPosition(const QList<int>& crLfEnds, int textPosition) {
     const auto before = std::upper_bound(crLfEnds.cbegin(), crLfEnds.cend(), textPosition);
     return textPosition - int(before - crLfEnds.cbegin());
+}
+
+// The first index of [0, count) at which `reached` holds; `reached` must turn true once and stay.
+template <class Predicate> int FirstWhere(int count, Predicate reached) {
+    const auto indices = std::views::iota(0, count);
+    return int(std::ranges::partition_point(indices, std::not_fn(reached)) - indices.begin());
+}
+
+qreal Bottom(const QTextLayout& layout) {
+    return layout.position().y() + layout.boundingRect().bottom();
+}
+
+// The first line of a laid-out block that ends after `position` (relative to the block).
+int FirstLineEndingAfter(const QTextLayout& layout, int position) {
+    return FirstWhere(layout.lineCount(), [&](int n) {
+        const QTextLine line = layout.lineAt(n);
+        return line.textStart() + line.textLength() > position;
+    });
+}
+
+// The caret position nearest to `point` on the first line whose band holds it, as the document's
+// fuzzy hit test answers there, found by bisection over the blocks and their lines: that hit test
+// walks every block before the point. None off every line, where no link rectangle holds the
+// point either.
+std::optional<int> CaretOnLineAt(const QTextDocument& document, QPointF point) {
+    const int number = FirstWhere(document.blockCount(), [&](int n) {
+        return Bottom(*document.findBlockByNumber(n).layout()) > point.y();
+    });
+    const QTextBlock block = document.findBlockByNumber(number);
+    if (!block.isValid())
+        return std::nullopt;
+    const QTextLayout& layout = *block.layout();
+    const QPointF p = point - layout.position();
+    const int n = FirstWhere(layout.lineCount(), [&](int k) {
+        return layout.lineAt(k).naturalTextRect().bottom() > p.y();
+    });
+    if (n == layout.lineCount() || layout.lineAt(n).naturalTextRect().top() > p.y())
+        return std::nullopt;
+    return block.position() + layout.lineAt(n).xToCursor(p.x(), QTextLine::CursorBetweenCharacters);
 }
 
 } // namespace
@@ -194,11 +234,15 @@ std::optional<DetectedLink> LinkTextController::LinkAt(QPointF point) const {
         return std::nullopt;
     const QPointF p = point - QPointF(m_edit->property("leftPadding").toReal(),
                                       m_edit->property("topPadding").toReal());
-    const int i = document->documentLayout()->hitTest(p, Qt::FuzzyHit);
-    const auto range =
-        std::find_if(m_layoutRanges.cbegin(), m_layoutRanges.cend(),
-                     [i](const LayoutRange& r) { return r.Start <= i && i <= r.End; });
-    if (range == m_layoutRanges.cend() || !AnyRectangleHolds(*range, p))
+    const std::optional<int> caret = CaretOnLineAt(*document, p);
+    if (!caret)
+        return std::nullopt;
+    const int i = *caret;
+    // Sorted and disjoint, the ranges end in order too: the first one ending at or after i is
+    // the first that may hold it.
+    const auto range = std::ranges::partition_point(
+        m_layoutRanges, [i](const LayoutRange& r) { return r.End < i; });
+    if (range == m_layoutRanges.cend() || range->Start > i || !AnyRectangleHolds(*range, p))
         return std::nullopt;
     return *m_links->at(range - m_layoutRanges.cbegin());
 }
@@ -208,9 +252,12 @@ bool LinkTextController::AnyRectangleHolds(const LayoutRange& range, QPointF poi
     for (QTextBlock block = document->findBlock(range.Start);
          block.isValid() && block.position() < range.End; block = block.next()) {
         const QTextLayout* layout = block.layout();
-        for (int n = 0; n < layout->lineCount(); ++n) {
+        for (int n = FirstLineEndingAfter(*layout, range.Start - block.position());
+             n < layout->lineCount(); ++n) {
             const QTextLine line = layout->lineAt(n);
             const int lineStart = block.position() + line.textStart();
+            if (lineStart >= range.End)
+                break;
             const int from = std::max(range.Start, lineStart);
             const int to = std::min(range.End, lineStart + line.textLength());
             if (to <= from)

@@ -132,6 +132,36 @@ private slots:
             QCOMPARE(*hit, link);
     }
 
+    // With several links, over lines and wrapped paragraphs, each link answers for its first and
+    // last character and its End, and a character between two links for neither.
+    void hitsEachOfSeveralLinks_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isLocationField");
+        const QString line =
+            u"본사는 서울특별시 강남구 테헤란로 152에 있고, 지점은 서울 중구 세종대로 110입니다."_s;
+        QTest::newRow("three on one line") << u"근무지: 판교, 여의도 및 강남역"_s << false;
+        QTest::newRow("one character apart") << u"판교,여의도,강남역"_s << true;
+        QTest::newRow("lines") << QStringList(12, line).join(u'\n') << false;
+        QTest::newRow("one wrapped paragraph") << QStringList(12, line).join(u' ') << false;
+    }
+    void hitsEachOfSeveralLinks() {
+        QFETCH(QString, text);
+        QFETCH(bool, isLocationField);
+        m_host->Show(text, isLocationField);
+        const Brenvik::List<Brenvik::DetectedLink>& links = Controller()->Links();
+        QVERIFY(links->size() >= 3);
+        for (qsizetype n = 0; n < links->size(); ++n) {
+            const Brenvik::DetectedLink& link = *links->at(n);
+            const QPointF points[] = {m_host->CentreOf(link.Start),
+                                      m_host->CentreOf(link.End() - 1),
+                                      m_host->CaretBefore(link.End()).center() - QPointF(1.5, 0)};
+            for (const QPointF point : points)
+                QCOMPARE(Controller()->LinkAt(point), std::optional(link));
+            if (n + 1 < links->size() && link.End() < links->at(n + 1)->Start)
+                QCOMPARE(Controller()->LinkAt(m_host->CentreOf(link.End())), std::nullopt);
+        }
+    }
+
     void release_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QStringList>("received");
