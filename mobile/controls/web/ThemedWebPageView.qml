@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Universal
-import QtWebEngine
 import Brenvik.Mobile
 
 // The start page: the service's page for the theme in force when it is first shown. Its web view
@@ -11,8 +10,9 @@ Item {
     id: root
 
     required property StartPageViewModel vm
-    // What makes the web view; tests replace it.
-    property Component webViewComponent: defaultWebView
+    // What makes the web view; tests replace it. By default the start page's web view, loaded only
+    // when it is made: WebEngine's QML types are not needed before the first frame.
+    property Component webViewComponent: null
     property Item webView: null
     property string failure: ""
     // The window whose next frame makes the web view; only ever one, and none once the view goes,
@@ -39,6 +39,8 @@ Item {
     }
 
     function createWebView() {
+        if (webViewComponent === null)
+            webViewComponent = Qt.createComponent("StartPageWebView.qml");
         const made = webViewComponent.status === Component.Ready ? webViewComponent.createObject(root) : null;
         if (made === null) {
             failure = StartPageNavigation.failureText(webViewComponent.errorString());
@@ -47,30 +49,6 @@ Item {
         failure = "";
         webView = made;
         made.url = StartPageNavigation.address(Theme.IsDark);
-    }
-
-    Component {
-        id: defaultWebView
-
-        WebEngineView {
-            anchors.fill: parent
-            settings.localContentCanAccessFileUrls: false
-            settings.localContentCanAccessRemoteUrls: false
-            settings.javascriptCanOpenWindows: false
-            settings.javascriptCanAccessClipboard: false
-            onNavigationRequested: function (request) {
-                const clicked = request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation;
-                if (!StartPageNavigation.allows(request.url, request.isMainFrame, clicked))
-                    request.reject();
-            }
-            onNewWindowRequested: function (request) {
-                if (StartPageNavigation.allows(request.requestedUrl, true, request.userInitiated))
-                    url = request.requestedUrl;
-            }
-            onFeaturePermissionRequested: function (securityOrigin, feature) {
-                grantFeaturePermission(securityOrigin, feature, false);
-            }
-        }
     }
 
     Label {

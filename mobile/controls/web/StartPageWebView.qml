@@ -1,0 +1,30 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Universal
+import QtWebEngine
+import Brenvik.Mobile
+
+// The start page's web view: no new windows, no file or clipboard access, no permissions; the
+// start page's navigation filter decides every navigation, and refused links the user clicked go
+// to the checked opener.
+WebEngineView {
+    id: view
+
+    anchors.fill: parent
+    settings.localContentCanAccessFileUrls: false
+    settings.localContentCanAccessRemoteUrls: false
+    settings.javascriptCanOpenWindows: false
+    settings.javascriptCanAccessClipboard: false
+    onNavigationRequested: function (request) {
+        const clicked = request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation;
+        if (!StartPageNavigation.allows(request.url, request.isMainFrame, clicked))
+            request.reject();
+    }
+    onNewWindowRequested: function (request) {
+        if (StartPageNavigation.allows(request.requestedUrl, true, request.userInitiated))
+            view.url = request.requestedUrl;
+    }
+    onFeaturePermissionRequested: function (securityOrigin, feature) {
+        view.grantFeaturePermission(securityOrigin, feature, false);
+    }
+}
