@@ -13,6 +13,7 @@ TextComboBox {
 
     textRole: "Name"
     valueRole: "row"
-    currentIndex: combo.indexOfValue(combo.selected)
+    // Also read again when the entries arrive: the choice may come before them.
+    currentIndex: combo.count > 0 ? combo.indexOfValue(combo.selected) : -1
     onActivated: index => combo.picked(combo.valueAt(index))
 }

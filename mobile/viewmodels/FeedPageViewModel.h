@@ -29,7 +29,7 @@ class ShellViewModel;
 // The feed section: the server's items 50 at a time, filtered by search text, category, vote and
 // switch, in one of five orders. A row opens the item page, which reports edits back through
 // ReplaceItem.
-class FeedPageViewModel final : public ViewModelBase,
+class FeedPageViewModel final : public Brenvik::ViewModelBase,
                                 public std::enable_shared_from_this<FeedPageViewModel> {
     Q_OBJECT
     QML_ELEMENT

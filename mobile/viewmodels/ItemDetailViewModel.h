@@ -30,7 +30,7 @@ class ShellViewModel;
 // One feed item in full: score and the user's vote, the user's note, labelled details, related
 // entities, and its website and link. Opened from a feed row (edits go back to that row) or, with
 // only an id and a title, from an entity page; it loads the full item when it opens.
-class ItemDetailViewModel final : public ViewModelBase {
+class ItemDetailViewModel final : public Brenvik::ViewModelBase {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened by the feed and entity pages.")
