@@ -1,8 +1,11 @@
 #include "ViewTemplates.h"
 
 #include "viewmodels/BrowsePageViewModel.h"
+#include "viewmodels/ConnectPageViewModel.h"
 #include "viewmodels/EntityDetailViewModel.h"
+#include "viewmodels/FeedPageViewModel.h"
 #include "viewmodels/GroupDetailViewModel.h"
+#include "viewmodels/ItemDetailViewModel.h"
 #include "viewmodels/SearchViewModel.h"
 #include "viewmodels/StartPageViewModel.h"
 #include "viewmodels/UpdateNoticeViewModel.h"
@@ -15,13 +18,16 @@ namespace {
 const QUrl ModuleRoot(QStringLiteral("qrc:/Brenvik/Mobile/"));
 
 const Row Table[] = {
-    {&StartPageViewModel::staticMetaObject, u"controls/web/ThemedWebPageView.qml"},
-    {&UpdateNoticeViewModel::staticMetaObject, u"views/UpdateNoticeView.qml"},
-    {&EntityDetailViewModel::staticMetaObject, u"views/EntityDetailView.qml"},
+    {&ConnectPageViewModel::staticMetaObject, u"views/ConnectPageView.qml"},
     {&SearchViewModel::staticMetaObject, u"views/SearchView.qml"},
-    {&GroupDetailViewModel::staticMetaObject, u"views/GroupDetailView.qml"},
+    {&EntityDetailViewModel::staticMetaObject, u"views/EntityDetailView.qml"},
+    {&FeedPageViewModel::staticMetaObject, u"views/FeedPageView.qml"},
+    {&ItemDetailViewModel::staticMetaObject, u"views/ItemDetailView.qml"},
     // Both browse modes are one type and one screen.
     {&BrowsePageViewModel::staticMetaObject, u"views/BrowsePageView.qml"},
+    {&GroupDetailViewModel::staticMetaObject, u"views/GroupDetailView.qml"},
+    {&StartPageViewModel::staticMetaObject, u"controls/web/ThemedWebPageView.qml"},
+    {&UpdateNoticeViewModel::staticMetaObject, u"views/UpdateNoticeView.qml"},
 };
 
 } // namespace

@@ -4,8 +4,11 @@
 #include "WebTestMain.h"
 #include "app/ViewTemplates.h"
 #include "viewmodels/BrowsePageViewModel.h"
+#include "viewmodels/ConnectPageViewModel.h"
 #include "viewmodels/EntityDetailViewModel.h"
+#include "viewmodels/FeedPageViewModel.h"
 #include "viewmodels/GroupDetailViewModel.h"
+#include "viewmodels/ItemDetailViewModel.h"
 #include "viewmodels/Lifetime.h"
 #include "viewmodels/QmlModule.h"
 #include "viewmodels/SearchViewModel.h"
@@ -183,6 +186,9 @@ private slots:
         QTest::addColumn<ObjectMaker>("make");
         QTest::addColumn<QString>("screen"); // inside the module; empty: none
         // One row per row of the app's table, and the objects that are not pages.
+        QTest::newRow("connect") << ObjectMaker([](PageFixture&) {
+            return MakeShared<ConnectPageViewModel>(nullptr, Ref<ConnectionProfile>());
+        }) << "views/ConnectPageView.qml";
         QTest::newRow("search") << ObjectMaker([](PageFixture& fixture) {
             return MakeShared<SearchViewModel>(nullptr, fixture.Client());
         }) << "views/SearchView.qml";
@@ -203,6 +209,15 @@ private slots:
                        return MakeShared<BrowsePageViewModel>(nullptr, fixture.Client(), secondary);
                    })
                 << "views/BrowsePageView.qml";
+        QTest::newRow("feed") << ObjectMaker([](PageFixture& fixture) {
+            return MakeShared<FeedPageViewModel>(nullptr, fixture.Client());
+        }) << "views/FeedPageView.qml";
+        QTest::newRow("item") << ObjectMaker([](PageFixture& fixture) {
+            return MakeShared<ItemDetailViewModel>(
+                nullptr, fixture.Client(),
+                FeedItem{.Id = QStringLiteral("item-1"), .Name = QStringLiteral("성수 팝업")},
+                nullptr);
+        }) << "views/ItemDetailView.qml";
         QTest::newRow("start page")
             << ObjectMaker([](PageFixture&) { return MakeShared<StartPageViewModel>(); })
             << "controls/web/ThemedWebPageView.qml";

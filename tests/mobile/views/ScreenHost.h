@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Screenshots.h"
 #include "app/ViewTemplates.h"
 #include "controls/LinkTextController.h"
 #include "viewmodels/QmlModule.h"
@@ -11,12 +12,23 @@
 #include <QTest>
 #include <memory>
 
-// A 420 x 860 window showing the screen that the view templates give a page view model.
+// A 420 x 860 window showing the screen that the view templates give a page view model, on the
+// page background and in the theme variant of the application palette, as the main view shows it.
 class ScreenHost {
 public:
     explicit ScreenHost(QObject* page) {
         Brenvik::PrepareQmlEngine(m_engine);
         m_window.resize(420, 860);
+        QQmlComponent frame(&m_engine);
+        frame.setData("import QtQuick\nimport QtQuick.Controls.Universal\nimport Brenvik.Mobile\n"
+                      "Rectangle { Universal.theme: Theme.IsDark ? Universal.Dark : "
+                      "Universal.Light; color: Theme.PageBackgroundBrush }",
+                      QUrl());
+        m_frame.reset(qobject_cast<QQuickItem*>(frame.create()));
+        if (!m_frame)
+            qFatal("%s", qPrintable(frame.errorString()));
+        m_frame->setParentItem(m_window.contentItem());
+        m_frame->setSize(m_window.size());
         const QUrl screen = Brenvik::ViewTemplates::ScreenFor(page);
         if (screen.isEmpty())
             qFatal("no screen for %s", page->metaObject()->className());
@@ -25,7 +37,7 @@ public:
             {{QStringLiteral("vm"), QVariant::fromValue(page)}})));
         if (!m_screen)
             qFatal("%s", qPrintable(component.errorString()));
-        m_screen->setParentItem(m_window.contentItem());
+        m_screen->setParentItem(m_frame.get());
         m_screen->setSize(m_window.size());
         m_window.show();
         if (!QTest::qWaitForWindowExposed(&m_window))
@@ -40,10 +52,23 @@ public:
             qFatal("no item %s on the screen", name);
         return item;
     }
-    void Click(const char* name) {
-        QQuickItem* item = Item(name);
-        ClickAt(item, {item->width() / 2, item->height() / 2});
+    bool Shown(const char* name) const { return Item(name)->isVisible(); }
+    bool Enabled(const char* name) const { return Item(name)->isEnabled(); }
+    // The texts of every item in the screen's visual tree that has one.
+    QStringList Texts() const {
+        QStringList texts;
+        QList<QQuickItem*> pending{m_screen.get()};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeLast();
+            const QVariant text = item->property("text");
+            if (text.metaType() == QMetaType::fromType<QString>())
+                texts << text.toString();
+            pending << item->childItems();
+        }
+        return texts;
     }
+    void Click(const char* name) { Click(Item(name)); }
+    void Click(QQuickItem* item) { ClickAt(item, {item->width() / 2, item->height() / 2}); }
     void ClickAt(QQuickItem* item, QPointF at) {
         QTest::mouseClick(&m_window, Qt::LeftButton, {}, item->mapToScene(at).toPoint());
     }
@@ -62,8 +87,21 @@ public:
         return link.Query;
     }
 
+    // Types each character of `text` into the focused item, as a key press and release each.
+    void Type(const QString& text) {
+        for (const QChar character : text)
+            QTest::sendKeyEvent(QTest::Click, &m_window, Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+    }
+
+    // Writes <folder>/<name>-light.png and <name>-dark.png.
+    bool SaveScreenshots(const QString& folder, const QString& name) {
+        return Screenshots::SaveLightAndDark(m_window, folder, name);
+    }
+
 private:
     QQmlEngine m_engine;
     QQuickWindow m_window;
+    std::unique_ptr<QQuickItem> m_frame;
     std::unique_ptr<QQuickItem> m_screen;
 };

@@ -1,0 +1,279 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Universal
+import Brenvik.Mobile
+
+// One feed item: score and vote, title, actions, the user's note, the details, the summary and
+// the related entities, each of which opens its entity page.
+ScrollView {
+    id: screen
+
+    required property ItemDetailViewModel vm
+
+    // Server text that the user may select and copy, never markup.
+    component SelectableText: TextEdit {
+        readOnly: true
+        selectByMouse: true
+        wrapMode: TextEdit.Wrap
+        textFormat: TextEdit.PlainText
+        color: Universal.foreground
+        selectedTextColor: "#FFFFFF"
+        selectionColor: Universal.accent
+        font.pixelSize: 13
+    }
+
+    component ActionButton: TextButton {
+        required property Command command
+
+        enabled: command.canExecute
+        onClicked: command.execute()
+    }
+
+    padding: 14
+    contentWidth: availableWidth
+
+    Column {
+        width: screen.availableWidth
+        spacing: 10
+
+        ScreenCallbacks {
+            visible: false
+            viewModel: screen.vm
+        }
+
+        Flow {
+            width: parent.width
+            spacing: 6
+
+            Badge {
+                id: scoreBadge
+
+                objectName: "scoreBadge"
+                text: screen.vm.ScoreText
+                color: screen.vm.ScoreBrush
+            }
+            Badge {
+                objectName: "downvotedBadge"
+                text: ItemDetailTexts.DownvotedBadge
+                color: "#B91C1C"
+                visible: screen.vm.IsDownvoted
+            }
+            Label {
+                objectName: "upvotedLabel"
+                height: scoreBadge.height
+                text: ItemDetailTexts.UpvotedLabel
+                textFormat: Text.PlainText
+                color: Theme.WarningBrush
+                font.weight: Font.DemiBold
+                verticalAlignment: Text.AlignVCenter
+                visible: screen.vm.IsUpvoted
+            }
+        }
+
+        SelectableText {
+            objectName: "title"
+            width: parent.width
+            text: screen.vm.Item.Name
+            font.pixelSize: 18
+            font.weight: Font.Bold
+        }
+
+        Flow {
+            objectName: "actions"
+            width: parent.width
+            spacing: 6
+
+            ActionButton {
+                objectName: "upvoteButton"
+                text: screen.vm.UpvoteText
+                command: screen.vm.UpvoteCommand
+            }
+            ActionButton {
+                objectName: "downvoteButton"
+                text: screen.vm.DownvoteText
+                command: screen.vm.DownvoteCommand
+            }
+            ActionButton {
+                objectName: "websiteButton"
+                text: ItemDetailTexts.WebsiteLabel
+                command: screen.vm.OpenSourceCommand
+                visible: screen.vm.HasWebsite
+            }
+            ActionButton {
+                objectName: "linkButton"
+                text: ItemDetailTexts.LinkLabel
+                command: screen.vm.OpenLinkCommand
+                visible: screen.vm.HasLink
+            }
+            ActionButton {
+                objectName: "reloadButton"
+                text: ItemDetailTexts.ReloadLabel
+                command: screen.vm.ReloadItemCommand
+                visible: screen.vm.HasLink
+            }
+        }
+
+        ProgressBar {
+            objectName: "busyBar"
+            width: parent.width
+            indeterminate: true
+            visible: screen.vm.IsBusy
+        }
+
+        MutedText {
+            objectName: "status"
+            width: parent.width
+            text: screen.vm.StatusText
+            visible: screen.vm.StatusText.length > 0
+        }
+
+        Card {
+            objectName: "noteCard"
+            width: parent.width
+
+            Column {
+                width: parent.width
+                spacing: 6
+
+                Label {
+                    text: ItemDetailTexts.NoteHeading
+                    textFormat: Text.PlainText
+                    font.weight: Font.DemiBold
+                }
+
+                TextArea {
+                    objectName: "noteBox"
+                    width: parent.width
+                    height: Math.max(72, implicitHeight)
+                    wrapMode: TextEdit.Wrap
+                    textFormat: TextEdit.PlainText
+                    placeholderText: ItemDetailTexts.NoteWatermark
+                    text: screen.vm.NoteText
+                    onTextChanged: screen.vm.NoteText = text
+                }
+
+                PrimaryButton {
+                    objectName: "saveNoteButton"
+                    anchors.right: parent.right
+                    text: ItemDetailTexts.SaveNoteLabel
+                    enabled: screen.vm.SaveNoteCommand.canExecute
+                    onClicked: screen.vm.SaveNoteCommand.execute()
+                }
+            }
+        }
+
+        Card {
+            objectName: "detailsCard"
+            width: parent.width
+            visible: screen.vm.HasDetails
+
+            Column {
+                width: parent.width
+                spacing: 6
+
+                Label {
+                    text: ItemDetailTexts.DetailsHeading
+                    textFormat: Text.PlainText
+                    font.weight: Font.DemiBold
+                }
+
+                Repeater {
+                    model: screen.vm.Details
+
+                    Row {
+                        id: detail
+
+                        required property detailRow row
+
+                        objectName: "detailRow"
+                        width: parent.width
+                        topPadding: 2
+                        bottomPadding: 2
+
+                        MutedText {
+                            width: 72
+                            text: detail.row.Label
+                        }
+                        SelectableText {
+                            width: detail.width - 72
+                            text: detail.row.Value
+                            font.pixelSize: 12
+                        }
+                    }
+                }
+            }
+        }
+
+        Expander {
+            objectName: "summary"
+            width: parent.width
+            title: ItemDetailTexts.SummaryHeading
+            visible: screen.vm.HasSummary
+
+            SelectableText {
+                objectName: "summaryText"
+                width: parent.width
+                text: screen.vm.Item.Summary
+                font.pixelSize: 12
+            }
+        }
+
+        Label {
+            objectName: "relatedSummary"
+            width: parent.width
+            text: screen.vm.RelatedSummary
+            textFormat: Text.PlainText
+            font.weight: Font.DemiBold
+            wrapMode: Text.Wrap
+        }
+
+        Repeater {
+            model: screen.vm.Related
+
+            Button {
+                id: related
+
+                required property searchResultItem row
+
+                objectName: "relatedRow"
+                width: parent.width
+                leftPadding: 10
+                rightPadding: 10
+                topPadding: 8
+                bottomPadding: 8
+                onClicked: screen.vm.OpenRelatedCommand.execute(related.row)
+
+                contentItem: Column {
+                    spacing: 3
+
+                    Flow {
+                        width: parent.width
+                        spacing: 6
+
+                        Badge {
+                            text: related.row.CategoryLabel
+                            color: related.row.CategoryBrush
+                        }
+                        Badge {
+                            objectName: "markedBadge"
+                            text: ItemDetailTexts.MarkedBadge
+                            color: "#475569"
+                            visible: related.row.IsMarked
+                        }
+                    }
+                    Label {
+                        width: parent.width
+                        text: related.row.Title
+                        textFormat: Text.PlainText
+                        font.weight: Font.DemiBold
+                        wrapMode: Text.Wrap
+                    }
+                    MutedText {
+                        width: parent.width
+                        text: related.row.MetaLine
+                    }
+                }
+            }
+        }
+    }
+}
