@@ -8,8 +8,15 @@ UserGesture::UserGesture(QObject* parent)
     : QObject(parent) {}
 
 void UserGesture::Watch(QQuickItem* item) {
-    Follow(item->window());
-    connect(item, &QQuickItem::windowChanged, this, &UserGesture::Follow);
+    if (item_ == item)
+        return;
+    if (item_)
+        disconnect(item_, &QQuickItem::windowChanged, this, &UserGesture::Follow);
+    item_ = item;
+    Follow(item_ ? item_->window() : nullptr);
+    if (item_)
+        connect(item_, &QQuickItem::windowChanged, this, &UserGesture::Follow);
+    emit itemChanged();
 }
 
 bool UserGesture::IsRecent() const {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtQmlIntegration>
 
 namespace Brenvik {
 
@@ -13,6 +14,8 @@ namespace Brenvik {
 // real input.
 class UserGesture : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem* item READ item WRITE Watch NOTIFY itemChanged FINAL)
 
 public:
     // How long input keeps a navigation the user's own.
@@ -20,9 +23,13 @@ public:
 
     explicit UserGesture(QObject* parent = nullptr);
 
+    [[nodiscard]] QQuickItem* item() const { return item_; }
     // Watches the window `item` is shown in, now and after it moves to another.
     void Watch(QQuickItem* item);
-    [[nodiscard]] bool IsRecent() const;
+    [[nodiscard]] Q_INVOKABLE bool IsRecent() const;
+
+signals:
+    void itemChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -30,6 +37,7 @@ protected:
 private:
     void Follow(QQuickWindow* window);
 
+    QPointer<QQuickItem> item_;
     QPointer<QQuickWindow> window_;
     QElapsedTimer sinceInput_;
 };

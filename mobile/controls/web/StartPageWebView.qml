@@ -16,15 +16,21 @@ WebEngineView {
     settings.javascriptCanOpenWindows: false
     settings.javascriptCanAccessClipboard: false
     onNavigationRequested: function (request) {
-        const clicked = request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation;
+        // Script navigations arrive as link clicks too; only recent input makes one the user's.
+        const clicked = request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation && gesture.IsRecent();
         if (!StartPageNavigation.allows(request.url, request.isMainFrame, clicked))
             request.reject();
     }
     onNewWindowRequested: function (request) {
-        if (StartPageNavigation.allows(request.requestedUrl, true, request.userInitiated))
+        if (StartPageNavigation.allows(request.requestedUrl, true, request.userInitiated && gesture.IsRecent()))
             view.url = request.requestedUrl;
     }
     onFeaturePermissionRequested: function (securityOrigin, feature) {
         view.grantFeaturePermission(securityOrigin, feature, false);
+    }
+
+    UserGesture {
+        id: gesture
+        item: view
     }
 }

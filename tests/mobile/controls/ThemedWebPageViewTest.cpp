@@ -60,7 +60,7 @@ private slots:
     void cleanup();
     void startPageTemplate();
     void loadsThemedPageAfterFirstFrame();
-    void foreignLinkGoesToLauncherAndPageStays();
+    void foreignAddressLeavesOnlyByClickAndPageStays();
     void secondAttachChangesNothing();
     void themeSwitchKeepsPageNewViewTakesNewTheme();
     void failedCreationShowsTextAndRetriesAtNextAttach();
@@ -132,20 +132,28 @@ void ThemedWebPageViewTest::loadsThemedPageAfterFirstFrame() {
     QCOMPARE(m_view->property("failure").toString(), QString());
 }
 
-void ThemedWebPageViewTest::foreignLinkGoesToLauncherAndPageStays() {
+// A script's navigation arrives as a link click; only the user's own click reaches the launcher.
+void ThemedWebPageViewTest::foreignAddressLeavesOnlyByClickAndPageStays() {
     m_view = MakeView();
     m_view->setParentItem(m_window->contentItem());
     m_view->setSize(m_window->size());
     m_window->show();
     QTRY_VERIFY_WITH_TIMEOUT(Loaded(), LoadTimeout);
+    QVERIFY(QMetaObject::invokeMethod(
+        WebView(), "runJavaScript",
+        Q_ARG(QString, u"location.href = 'http://127.0.0.1:9/by-script'"_s)));
+    QTest::qWait(500);
+    QVERIFY(m_opened.isEmpty());
+
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
             QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(200, 400));
             return !m_opened.isEmpty();
         }(),
         LoadTimeout);
-    QCOMPARE(m_opened.front(), QUrl(u"http://127.0.0.1:9/elsewhere"_s));
     QTest::qWait(300);
+    for (const QUrl& opened : m_opened)
+        QCOMPARE(opened, QUrl(u"http://127.0.0.1:9/elsewhere"_s));
     QCOMPARE(WebView()->property("url").toUrl(), StartPageNavigation().address(false));
 }
 
