@@ -7,6 +7,7 @@
 #include "services/ProfileStore.h"
 #include "viewmodels/EntityDetailViewModel.h"
 #include "viewmodels/Lifetime.h"
+#include "viewmodels/SearchResultItemViewModel.h"
 #include "viewmodels/SearchViewModel.h"
 
 #include <QCoroTask>
@@ -117,6 +118,18 @@ private:
         QTest::mouseClick(&Window(), Qt::LeftButton, {},
                           item->mapToScene({item->width() / 2, item->height() / 2}).toPoint());
     }
+    // The card the result list shows for `row` now. The list reuses its delegates: one waiting in
+    // its pool stays in the item tree, where a card of another row may be drawn.
+    QQuickItem* CardOf(int row) {
+        QQuickItem* card = nullptr;
+        QMetaObject::invokeMethod(Item("results"), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, card),
+                                  Q_ARG(int, row));
+        return card;
+    }
+    bool ShowsFirst(const QString& title) {
+        const QQuickItem* card = CardOf(0);
+        return card && card->property("row").value<SearchResultItemViewModel>().Title() == title;
+    }
     static bool Settled(const auto& page) {
         return QTest::qWaitFor([&] { return !page.IsBusy(); }, 5000);
     }
@@ -184,7 +197,9 @@ private slots:
     void entity() {
         auto* search = qobject_cast<SearchViewModel*>(Shell().CurrentPage());
         QVERIFY(search);
-        Click(VisualTree::ItemsNamed(Window().contentItem(), "resultCard").first());
+        QVERIFY(Settled(*search));
+        QTRY_VERIFY(ShowsFirst(u"세종문화회관 대극장"_s));
+        Click(CardOf(0));
         auto* page = qobject_cast<EntityDetailViewModel*>(Shell().CurrentPage());
         QVERIFY(page);
         QVERIFY(Settled(*page));
