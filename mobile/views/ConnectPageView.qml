@@ -203,7 +203,7 @@ ScrollView {
                     SensitiveInput.enabled: true
                     watermark: ConnectPageTexts.InputWatermark
                     text: screen.vm.InputText
-                    onTextChanged: screen.vm.InputText = text
+                    onTextEdited: screen.vm.InputText = text
                 }
                 WideButton {
                     objectName: "submitButton"

@@ -31,7 +31,7 @@ Item {
                     Layout.fillWidth: true
                     watermark: FeedPageTexts.SearchWatermark
                     text: screen.vm.SearchText
-                    onTextChanged: screen.vm.SearchText = text
+                    onTextEdited: screen.vm.SearchText = text
                     onAccepted: screen.vm.RefreshCommand.execute()
                 }
 

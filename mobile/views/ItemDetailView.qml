@@ -149,7 +149,12 @@ ScrollView {
                     textFormat: TextEdit.PlainText
                     placeholderText: ItemDetailTexts.NoteWatermark
                     text: screen.vm.NoteText
-                    onTextChanged: screen.vm.NoteText = text
+                    // Edits only: writing the binding's own update back would turn a null note
+                    // into an empty one and re-run the binding inside itself.
+                    onTextChanged: {
+                        if (text !== screen.vm.NoteText)
+                            screen.vm.NoteText = text
+                    }
                 }
 
                 PrimaryButton {

@@ -173,6 +173,11 @@ private slots:
         QCOMPARE(page->StatusText(), QString());
         page->setInputText(u"다른 값"_s);
         QCOMPARE(box->property("text").toString(), u"다른 값"_s);
+        // A view-model change is shown, never written back (a null text would come back empty).
+        page->setInputText({});
+        QCOMPARE(box->property("text").toString(), QString());
+        QVERIFY(page->InputText().isNull());
+        page->setInputText(u"다른 값"_s);
         host.Click("submitButton");
         QTRY_COMPARE(page->StatusText(), ConnectPageViewModel::NotACodeMessage.toString());
     }

@@ -162,6 +162,9 @@ private slots:
         QTest::keyClick(&host.Window(), Qt::Key_Return);
         QTRY_COMPARE(LaterListTargets().size(), 1);
         QVERIFY(LaterListTargets().first().contains("&q=pop"));
+        page->setSearchText({});
+        QCOMPARE(box->property("text").toString(), QString());
+        QVERIFY(page->SearchText().isNull());
         page->setSearchText(u"전시"_s);
         QCOMPARE(box->property("text").toString(), u"전시"_s);
         Settle(*page);

@@ -151,6 +151,9 @@ private slots:
         QTest::keyClick(&host.Window(), Qt::Key_Return);
         QTest::keyClick(&host.Window(), Qt::Key_C);
         QCOMPARE(page->NoteText(), u"ab\nc"_s);
+        page->setNoteText({});
+        QCOMPARE(box->property("text").toString(), QString());
+        QVERIFY(page->NoteText().isNull());
         page->setNoteText(u"다른 메모"_s);
         QCOMPARE(box->property("text").toString(), u"다른 메모"_s);
         host.Click("saveNoteButton");
