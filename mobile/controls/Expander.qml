@@ -15,16 +15,26 @@ Column {
 
     spacing: 6
 
-    TextButton {
+    // A plain text header with an arrow: a button's checked look would read as a selection.
+    AbstractButton {
         id: header
 
+        objectName: "expanderHeader"
         width: expander.width
         checkable: true
-        flat: true
+        topPadding: 6
+        bottomPadding: 6
         text: (header.checked ? "▾  " : "▸  ") + expander.title
-        textAlignment: Text.AlignLeft
-        textColor: header.Universal.foreground
         onToggled: expander.toggled(header.checked)
+
+        contentItem: Text {
+            text: header.text
+            font: header.font
+            color: header.enabled ? header.Universal.foreground : header.Universal.baseLowColor
+            opacity: header.down ? 0.6 : 1
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+        }
     }
 
     Column {
