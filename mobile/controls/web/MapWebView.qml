@@ -50,12 +50,8 @@ Item {
     Component {
         id: defaultWebView
 
-        WebEngineView {
+        RestrictedWebView {
             anchors.fill: parent
-            settings.localContentCanAccessFileUrls: false
-            settings.localContentCanAccessRemoteUrls: false
-            settings.javascriptCanOpenWindows: false
-            settings.javascriptCanAccessClipboard: false
             onNavigationRequested: function (request) {
                 const clicked = request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation;
                 if (!mapController.allows(request.url, request.isMainFrame, clicked))
@@ -68,9 +64,6 @@ Item {
             onLoadingChanged: function (loadingInfo) {
                 if (loadingInfo.status === WebEngineView.LoadSucceededStatus)
                     mapController.loadSucceeded();
-            }
-            onFeaturePermissionRequested: function (securityOrigin, feature) {
-                grantFeaturePermission(securityOrigin, feature, false);
             }
         }
     }

@@ -4,17 +4,12 @@ import QtQuick.Controls.Universal
 import QtWebEngine
 import Brenvik.Mobile
 
-// The start page's web view: no new windows, no file or clipboard access, no permissions; the
-// start page's navigation filter decides every navigation, and refused links the user clicked go
-// to the checked opener.
-WebEngineView {
+// The start page's web view: the start page's navigation filter decides every navigation, and
+// refused links the user clicked go to the checked opener.
+RestrictedWebView {
     id: view
 
     anchors.fill: parent
-    settings.localContentCanAccessFileUrls: false
-    settings.localContentCanAccessRemoteUrls: false
-    settings.javascriptCanOpenWindows: false
-    settings.javascriptCanAccessClipboard: false
     onNavigationRequested: function (request) {
         // Script navigations arrive as link clicks too; only recent input makes one the user's.
         const clicked = request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation && gesture.IsRecent();
@@ -24,9 +19,6 @@ WebEngineView {
     onNewWindowRequested: function (request) {
         if (StartPageNavigation.allows(request.requestedUrl, true, request.userInitiated && gesture.IsRecent()))
             view.url = request.requestedUrl;
-    }
-    onFeaturePermissionRequested: function (securityOrigin, feature) {
-        view.grantFeaturePermission(securityOrigin, feature, false);
     }
 
     UserGesture {
