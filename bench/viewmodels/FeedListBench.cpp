@@ -54,9 +54,9 @@ std::array<double, Pages> FillOnce() {
         const auto start = Clock::now();
         const int first = int(model.Count());
         if (page == 0)
-            model.Rebuild(FeedItemRow::RowsOf(FeedPages()[0]));
+            model.Rebuild(RowsOfPage<FeedItemRow>(FeedPages()[0]));
         else
-            model.Append(FeedItemRow::RowsOf(FeedPages()[page]));
+            model.Append(RowsOfPage<FeedItemRow>(FeedPages()[page]));
         sink += ReadNewRows(model, first);
         seconds[page] = std::chrono::duration<double>(Clock::now() - start).count();
     }

@@ -48,14 +48,6 @@ void AddSelection(QueryPairs& query, QLatin1StringView key, const OptionEntry& s
         query.append({key, selection.Key()});
 }
 
-QList<BrowseItemRow> RowsOf(const GroupPage& page) {
-    QList<BrowseItemRow> rows;
-    if (page.Items)
-        for (const Ref<GroupInfo>& group : *page.Items)
-            rows.append(BrowseItemRow(group));
-    return rows;
-}
-
 } // namespace
 
 BrowsePageViewModel::BrowsePageViewModel(ShellViewModel* shell, std::shared_ptr<ApiClient> api,
@@ -349,7 +341,7 @@ void BrowsePageViewModel::ShowPage(FirstPage reply) {
         setStatusText(page.Notice);
         return;
     }
-    items_->Rebuild(RowsOf(page));
+    items_->Rebuild(RowsOfPage<BrowseItemRow>(page));
     listQuery_ = std::move(reply.Query);
     setHasMore(items_->Count() < page.Total);
     QString status = QString::number(page.Total) + SharedTexts::CountSuffix;
@@ -387,7 +379,7 @@ QCoro::Task<> BrowsePageViewModel::LoadMoreAsync() {
 }
 
 void BrowsePageViewModel::AppendRows(const GroupPage& page) {
-    items_->Append(RowsOf(page));
+    items_->Append(RowsOfPage<BrowseItemRow>(page));
     setHasMore(items_->Count() < page.Total);
 }
 

@@ -45,16 +45,6 @@ QString OneLine(const QString& text) {
 
 } // namespace
 
-QList<FeedItemRow> FeedItemRow::RowsOf(const FeedItemPage& page) {
-    QList<FeedItemRow> rows;
-    if (!page.Items)
-        return rows;
-    rows.reserve(page.Items->size());
-    for (const Ref<FeedItem>& item : *page.Items)
-        rows.append(FeedItemRow(item));
-    return rows;
-}
-
 const FeedItem& FeedItemRow::Item() const {
     static const FeedItem none{};
     return record_ ? *record_ : none;

@@ -42,9 +42,6 @@ public:
     explicit FeedItemRow(Ref<FeedItem> item)
         : record_(std::move(item)) {}
 
-    // One new row per item of the page, in order.
-    static QList<FeedItemRow> RowsOf(const FeedItemPage& page);
-
     const Ref<FeedItem>& Record() const { return record_; }
     bool IsNull() const { return !record_; }
 

@@ -163,7 +163,7 @@ QCoro::Task<FeedPageViewModel::FirstPage> FeedPageViewModel::FetchFirstPageAsync
 void FeedPageViewModel::ShowPage(FirstPage reply) {
     const FeedItemPage& page = *reply.Page;
     FillCategoriesOnce(page);
-    items_->Rebuild(FeedItemRow::RowsOf(page));
+    items_->Rebuild(RowsOfPage<FeedItemRow>(page));
     shownQuery_ = std::move(reply.Query);
     setHasMore(items_->Count() < page.Total);
     setStatusText(QString::number(page.Total) + SharedTexts::CountSuffix);
@@ -197,7 +197,7 @@ QCoro::Task<> FeedPageViewModel::LoadMoreAsync() {
         if (!self)
             co_return;
         if (refresh_.Count() == refreshes) {
-            items_->Append(FeedItemRow::RowsOf(*page));
+            items_->Append(RowsOfPage<FeedItemRow>(*page));
             setHasMore(items_->Count() < page->Total);
         }
     } catch (...) {

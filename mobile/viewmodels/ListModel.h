@@ -156,4 +156,16 @@ private:
     QList<Row> rows_;
 };
 
+// One row per item of a list page, in order, each made from the item's record; none when the page
+// has no list.
+template <class Row, class Page> QList<Row> RowsOfPage(const Page& page) {
+    QList<Row> rows;
+    if (!page.Items)
+        return rows;
+    rows.reserve(page.Items->size());
+    for (const auto& item : *page.Items)
+        rows.append(Row(item));
+    return rows;
+}
+
 } // namespace Brenvik

@@ -24,16 +24,6 @@ namespace {
 
 const QString What = QStringLiteral("SearchViewModel");
 
-QList<SearchResultItemViewModel> RowsOf(const EntityPage& page) {
-    QList<SearchResultItemViewModel> rows;
-    if (!page.Items)
-        return rows;
-    rows.reserve(page.Items->size());
-    for (const Ref<EntityInfo>& entity : *page.Items)
-        rows.append(SearchResultItemViewModel(entity));
-    return rows;
-}
-
 } // namespace
 
 SearchViewModel::SearchViewModel(ShellViewModel* shell, std::shared_ptr<ApiClient> api,
@@ -306,7 +296,7 @@ QCoro::Task<Ref<EntityPage>> SearchViewModel::SearchAsync(Query query, int offse
 }
 
 void SearchViewModel::AppendRows(const EntityPage& page) {
-    items_->Append(RowsOf(page));
+    items_->Append(RowsOfPage<SearchResultItemViewModel>(page));
     setHasMore(items_->Count() < page.Total);
 }
 
@@ -330,7 +320,7 @@ QCoro::Task<> SearchViewModel::RefreshAsync() {
         if (!self)
             co_return;
         if (!refreshPending_) {
-            items_->Rebuild(RowsOf(*page));
+            items_->Rebuild(RowsOfPage<SearchResultItemViewModel>(*page));
             shownQuery_ = query;
             setHasMore(items_->Count() < page->Total);
             setStatusText(FormatStatusText(*status, *page));
