@@ -19,12 +19,23 @@ void ReplyHolds::ReleaseOne(const QByteArray& key) {
     changed_.notify_all();
 }
 
+void ReplyHolds::ReleaseNewest(const QByteArray& key) {
+    {
+        std::lock_guard lock(mutex_);
+        State& state = states_[key];
+        if (state.NextTicket > state.ReleasedBelow)
+            state.ReleasedAhead.insert(state.NextTicket - 1);
+    }
+    changed_.notify_all();
+}
+
 void ReplyHolds::Release(const QByteArray& key) {
     {
         std::lock_guard lock(mutex_);
         State& state = states_[key];
         state.Holding = false;
         state.ReleasedBelow = state.NextTicket;
+        state.ReleasedAhead.clear();
     }
     changed_.notify_all();
 }
@@ -45,8 +56,11 @@ bool ReplyHolds::WaitWhileHeld(const QByteArray& key) {
     State& state = found->second; // map nodes are stable
     const std::uint64_t ticket = state.NextTicket++;
     ++state.Waiting;
-    changed_.wait(lock,
-                  [&] { return shutdown_ || !state.Holding || ticket < state.ReleasedBelow; });
+    changed_.wait(lock, [&] {
+        return shutdown_ || !state.Holding || ticket < state.ReleasedBelow ||
+               state.ReleasedAhead.contains(ticket);
+    });
+    state.ReleasedAhead.erase(ticket);
     --state.Waiting;
     return !shutdown_;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace Brenvik::Testing {
 
@@ -17,6 +18,8 @@ public:
     // Lets the earliest reply waiting under `key` go (or the next one to arrive, when none
     // waits yet); later ones stay held.
     void ReleaseOne(const QByteArray& key);
+    // Lets the latest reply waiting under `key` go ahead of the earlier ones, which stay held.
+    void ReleaseNewest(const QByteArray& key);
     // Lets every reply under `key` go and stops holding it.
     void Release(const QByteArray& key);
     // Replies waiting under `key` right now.
@@ -32,6 +35,7 @@ private:
         bool Holding = false;
         std::uint64_t NextTicket = 0;
         std::uint64_t ReleasedBelow = 0; // tickets below this one may go
+        std::set<std::uint64_t> ReleasedAhead;
         int Waiting = 0;
     };
 

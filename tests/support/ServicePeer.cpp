@@ -161,6 +161,10 @@ void ServicePeer::Release(ServiceOperation operation) {
     holds_.Release(OperationName(operation));
 }
 
+void ServicePeer::ReleaseNewest(ServiceOperation operation) {
+    holds_.ReleaseNewest(OperationName(operation));
+}
+
 int ServicePeer::HeldCount(ServiceOperation operation) const {
     return holds_.HeldCount(OperationName(operation));
 }

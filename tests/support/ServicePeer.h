@@ -92,6 +92,7 @@ public:
     // forwarded by a relay.
     void Hold(ServiceOperation operation);
     void ReleaseOne(ServiceOperation operation);
+    void ReleaseNewest(ServiceOperation operation);
     void Release(ServiceOperation operation);
     int HeldCount(ServiceOperation operation) const;
 

@@ -1,6 +1,7 @@
 #include "text/AddressLinkifier.h"
 
-#include <QElapsedTimer>
+#include "ThreadCpuTime.h"
+
 #include <QTest>
 
 using namespace Brenvik;
@@ -273,11 +274,10 @@ private slots:
             value += u"판교, "_s;
         const qsizetype items = value.size() / 4;
         const QString text = u"근무지: " + value + QString(50'000, u' ') + u'x';
-        QElapsedTimer timer;
-        timer.start();
-        const List<DetectedLink> found = AddressLinkifier::FindAddressLinks(text);
-        const qint64 elapsed = timer.elapsed();
-        qInfo("%lld links in %lld ms", qlonglong(found->size()), elapsed);
+        List<DetectedLink> found;
+        const qint64 elapsed = Testing::ThreadCpuMilliseconds(
+            [&] { found = AddressLinkifier::FindAddressLinks(text); });
+        qInfo("%lld links in %lld ms of CPU time", qlonglong(found->size()), elapsed);
         QCOMPARE(found->size(), items);
         QCOMPARE(found->first()->Start, 5);
         QCOMPARE(found->last()->Start, 5 + (items - 1) * 4);

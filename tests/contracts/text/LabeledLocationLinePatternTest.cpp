@@ -1,8 +1,8 @@
 #include "text/LabeledLocationLinePattern.h"
 
+#include "ThreadCpuTime.h"
 #include "pattern/RegexUtilities.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using namespace Brenvik;
@@ -99,11 +99,10 @@ private slots:
     void longValueIsLinear() {
         const QString value = u"판교" + QString(100'000, u'가') + QString(100'000, u' ') + u'x';
         const QString text = u"근무지: " + value + u"  \r\n";
-        QElapsedTimer timer;
-        timer.start();
-        const QList<LabeledLine> found = LabeledLocationLinePattern::FindAll(text);
-        const qint64 elapsed = timer.elapsed();
-        qInfo("100,000-character value: %lld ms", elapsed);
+        QList<LabeledLine> found;
+        const qint64 elapsed = Testing::ThreadCpuMilliseconds(
+            [&] { found = LabeledLocationLinePattern::FindAll(text); });
+        qInfo("100,000-character value: %lld ms of CPU time", elapsed);
         QCOMPARE(found.size(), 1);
         QCOMPARE(found[0].Value.Start, 5);
         QCOMPARE(found[0].Value.Length, value.size());

@@ -1,9 +1,9 @@
 #include "text/LocationFilterPatterns.h"
 
 #include "PlainPatternForms.h"
+#include "ThreadCpuTime.h"
 #include "text/LabeledLocationLinePattern.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -32,13 +32,6 @@ QString RandomText(QRandomGenerator& random) {
 qsizetype FirstStart(const Pattern& pattern, const QString& text) {
     const auto match = pattern.Match(text);
     return match ? match->Start() : -1;
-}
-
-template <class Run> qint64 Milliseconds(Run run) {
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return timer.elapsed();
 }
 
 } // namespace
@@ -266,7 +259,7 @@ private slots:
         QString rounds = u"판교"_s;
         for (int i = 0; i < 30'000; ++i)
             rounds += u" 외"_s;
-        const qint64 elapsed = Milliseconds([&] {
+        const qint64 elapsed = Testing::ThreadCpuMilliseconds([&] {
             QCOMPARE(FirstStart(AddressTailCutPattern::Instance(), spaces), -1);
             QCOMPARE(TrailingVicinityPattern::StripAll(spaces), u"x"_s);
             QCOMPARE(TrailingVicinityPattern::StripAll(remarks), u"판교"_s);
@@ -274,7 +267,7 @@ private slots:
             QVERIFY(!FloorUnitPattern::Instance().IsMatch(digits));
             QCOMPARE(UnitNumberOrArrowPattern::Instance().ReplaceAll(digits, u"_"), digits);
         });
-        qInfo("long runs: %lld ms", elapsed);
+        qInfo("long runs: %lld ms of CPU time", elapsed);
         QVERIFY2(elapsed < 500 * BRENVIK_TIMING_FACTOR, qPrintable(QString::number(elapsed)));
     }
 };

@@ -1,5 +1,6 @@
 #include "text/RoadAddressPattern.h"
 
+#include "ThreadCpuTime.h"
 #include "pattern/PatternError.h"
 #include "text/PlaceVocabulary.h"
 
@@ -7,10 +8,10 @@
 #include <algorithm>
 #include <limits>
 #include <random>
-#include <time.h>
 
 using namespace Brenvik;
 using namespace Qt::StringLiterals;
+using Brenvik::Testing::ThreadCpuNanoseconds;
 
 namespace {
 
@@ -38,14 +39,6 @@ QString Repeat(QStringView piece, qsizetype length) {
 
 QString Note(qsizetype length) {
     return u'(' + QString(length, QChar(u'가')) + u')';
-}
-
-// CPU time of this thread: unlike the wall clock it does not grow while other work on the
-// machine holds the processor.
-qint64 ThreadCpuNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 // The fastest of a few scans, in thread CPU time.

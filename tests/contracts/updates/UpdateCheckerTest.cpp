@@ -180,7 +180,10 @@ void UpdateCheckerTest::failedFetch_fallsBackToCache() {
     QFETCH(bool, unreachable);
     QFETCH(TestReply, reply);
 
-    http_ = std::make_unique<HttpClient>(std::chrono::milliseconds(300));
+    // Only the stalled check is meant to reach the deadline; the others keep the real one.
+    const bool stall = reply.Behaviour == TestReply::Action::Stall;
+    if (stall)
+        http_ = std::make_unique<HttpClient>(std::chrono::milliseconds(300));
     const Ref<UpdateManifest> cached = Manifest(true, u"2.0.0"_s);
     MakeChecker()->SaveCachedManifest(cached);
     server_->Route("GET", ManifestPath, reply);
@@ -198,9 +201,10 @@ void UpdateCheckerTest::failedFetch_fallsBackToCache() {
     const Ref<UpdateManifest> result = QCoro::waitFor(checker->CheckForUpdateAsync());
     const qint64 waited = elapsed.elapsed();
 
-    QVERIFY2(waited < 5000, "the deadline ends a stalled check");
-    if (reply.Behaviour == TestReply::Action::Stall)
+    if (stall) {
+        QVERIFY2(waited < 5000 * BRENVIK_TIMING_FACTOR, "the deadline ends a stalled check");
         QVERIFY(waited >= 250 && ticks > 0);
+    }
     QCOMPARE(result, cached);
     QCOMPARE(checker->LatestManifest(), cached);
     QVERIFY(!checker->LastError().isEmpty());
@@ -363,11 +367,11 @@ void UpdateCheckerTest::cancelledCheck_changesNothing() {
     Record(*checker);
 
     std::stop_source stop;
-    QTimer::singleShot(100, this, [&stop] { stop.request_stop(); });
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QCOMPARE(QCoro::waitFor(checker->CheckForUpdateAsync(stop.get_token())), Ref<UpdateManifest>());
-    QVERIFY(elapsed.elapsed() < 5000);
+    QCoro::Task<Ref<UpdateManifest>> check = checker->CheckForUpdateAsync(stop.get_token());
+    QTRY_COMPARE(server_->RequestCount(), 1); // cancelled while the request waits for its reply
+    stop.request_stop();
+    QTRY_VERIFY(check.isReady());
+    QCOMPARE(QCoro::waitFor(std::move(check)), Ref<UpdateManifest>());
     QVERIFY(checker->LastError().isNull());
     QCOMPARE(checker->LatestManifest(), Ref<UpdateManifest>());
     QVERIFY(events_.isEmpty());

@@ -122,10 +122,13 @@ private slots:
             QEvent event(QEvent::ApplicationActivate);
             QCoreApplication::sendEvent(qApp, &event);
         }
-        QTest::qWait(50);
-        QCOMPARE(ShowsAccount(*app, QStringLiteral("열기")), delivered);
-        if (!delivered)
+        if (delivered) {
+            QTRY_VERIFY(ShowsAccount(*app, QStringLiteral("열기")));
+        } else {
+            QTest::qWait(50); // what is not a link never arrives
+            QVERIFY(!ShowsAccount(*app, QStringLiteral("열기")));
             QCOMPARE(app->Shell()->CurrentPage(), start);
+        }
     }
 
     void theDesktopWindowShowsTheMainView() {

@@ -1,7 +1,6 @@
 #include "ApiTestSupport.h"
 #include "RawFaultServer.h"
 
-#include <QTimer>
 #include <atomic>
 
 using namespace Qt::StringLiterals;
@@ -299,8 +298,12 @@ private slots:
         ScriptDiscovery(relay, {Status(200, Endpoint(origin.BaseUrl()))});
         const ScopedClient client(RelayProfile(origin.BaseUrl(), relay.BaseUrl()));
         std::stop_source stop;
-        QTimer::singleShot(100ms, [&stop] { stop.request_stop(); });
-        const Outcome<ServerStatus> outcome = Await(client->GetStatusAsync(stop.get_token()));
+        QCoro::Task<Outcome<ServerStatus>> status =
+            Capture(client->GetStatusAsync(stop.get_token()));
+        // Cancelled once the direct request is out, where a failure would go on to the relay.
+        QTRY_COMPARE(origin.RequestCount(), 1);
+        stop.request_stop();
+        const Outcome<ServerStatus> outcome = QCoro::waitFor(std::move(status));
         QCOMPARE(outcome.Kind, u"cancelled"_s);
         QCOMPARE(outcome.Message, P::CancelledMessage.toString());
         QCOMPARE(Log(relay), QStringList{Discovery});

@@ -323,7 +323,8 @@ void PairingClientTest::stall_isCancelledAtTheDeadline() {
     QVERIFY(outcome.Cancelled);
     QCOMPARE(outcome.Message, ApiProtocol::TimedOutMessage.toString().arg(1));
     QCOMPARE(server_->RequestCount(), 1);
-    QVERIFY2(elapsed.elapsed() < 5000, qPrintable(QString::number(elapsed.elapsed())));
+    QVERIFY2(elapsed.elapsed() < 5000 * BRENVIK_TIMING_FACTOR,
+             qPrintable(QString::number(elapsed.elapsed())));
 }
 
 void PairingClientTest::cancellation_beforeAnyRequest() {

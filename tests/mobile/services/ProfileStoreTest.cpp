@@ -113,7 +113,7 @@ private slots:
     void save_refusesAStoreThatDoesNotProtect();
     void failedSave_keepsTheOldFile();
     void save_folderThatCannotBeMade();
-    void save_staleTemporaryFile();
+    void save_replacesTheFileInOneStep();
     void load_migratesPlainSecrets();
     void load_failedMigrationLeavesTheFile();
     void load_unresolvedSecrets_data();
@@ -244,13 +244,24 @@ void ProfileStoreTest::save_folderThatCannotBeMade() {
     QCOMPARE(ReadAll(dir_->filePath(u"blocker"_s)), "x");
 }
 
-void ProfileStoreTest::save_staleTemporaryFile() {
-    QVERIFY(QDir().mkpath(QFileInfo(path_).absolutePath()));
-    WriteAll(path_ + u".tmp"_s, "{\"accessToken\":");
+// The store writes a new file and moves it onto the old one: a reader of the old file (here its
+// second name) still reads it whole, and no temporary file stays behind.
+void ProfileStoreTest::save_replacesTheFileInOneStep() {
+    ConnectionProfile earlier = Full;
+    earlier.DisplayName = u"예전 집"_s;
+    ProfileStore::Save(earlier);
+    const QByteArray old = ReadAll(path_);
+    const QString secondName = path_ + u".link"_s;
+    std::filesystem::create_hard_link(QFile::encodeName(path_).constData(),
+                                      QFile::encodeName(secondName).constData());
 
     ProfileStore::Save(Full);
 
+    QCOMPARE(ReadAll(secondName), old);
     QCOMPARE(ProfileStore::Load(), Ref<ConnectionProfile>(Full));
+    const QDir folder(QFileInfo(path_).absolutePath());
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QFileInfo(path_).fileName(), QFileInfo(secondName).fileName()}));
 }
 
 void ProfileStoreTest::load_migratesPlainSecrets() {

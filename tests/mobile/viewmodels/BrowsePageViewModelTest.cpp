@@ -496,8 +496,9 @@ void BrowsePageViewModelTest::serverAction() {
     QCOMPARE(GroupTargets().size(), 1);
     fixture->peer->ScriptOnce(ServiceOperation::RunBrowseAction, ResultReply(409, u"충돌"_s));
     QCoro::waitFor(page->ServerActionAsync());
-    QVERIFY(!page->StatusText().contains(u"고쳤습니다"_s));
+    QCOMPARE(page->StatusText(), u"충돌"_s); // the server's own text
     QVERIFY(!page->IsBusy());
+    QCOMPARE(GroupTargets().size(), 1);
 }
 
 QTEST_MAIN(BrowsePageViewModelTest)

@@ -6,6 +6,7 @@
 #include "services/CodeScannerService.h"
 #include "services/PairingClient.h"
 #include "services/ProfileStore.h"
+#include "support/DetachedTask.h"
 #include "viewmodels/SharedTexts.h"
 #include "viewmodels/ShellViewModel.h"
 
@@ -15,6 +16,7 @@
 #include <QMetaProperty>
 #include <QPointer>
 #include <QTest>
+#include <stdexcept>
 
 using namespace Brenvik;
 using namespace Qt::StringLiterals;
@@ -24,15 +26,25 @@ namespace {
 
 constexpr auto Code = "K7Q2M9XA";
 
-// The scanner hook of a device: hands back what the test chose.
+// The scanner hook of a device: hands back what the test chose, at every scan.
 class ScriptedScanner final : public ICodeScanner {
 public:
     explicit ScriptedScanner(QString result)
         : result_(std::move(result)) {}
-    QCoro::Task<QString> ScanAsync() override { co_return result_; }
+    // A copy: co_return of the member itself would move it out of the scanner.
+    QCoro::Task<QString> ScanAsync() override { co_return QString(result_); }
 
 private:
     QString result_;
+};
+
+// A scanner hook that fails in its own way, not as a service failure.
+class BrokenScanner final : public ICodeScanner {
+public:
+    QCoro::Task<QString> ScanAsync() override {
+        throw std::runtime_error("camera gone");
+        co_return QString();
+    }
 };
 
 // Every text the page shows, for the check that none holds a secret.
@@ -79,6 +91,7 @@ private slots:
     void forgetSaved_failureKeepsTheSavedProfile();
     void scanner_data();
     void scanner();
+    void scannerFailure_showsTheFixedTextAndIsReported();
     void accountTexts_data();
     void accountTexts();
     void serviceSite_copyAndOpen();
@@ -213,8 +226,13 @@ void ConnectPageViewModelTest::submitCommand_notExecutableWhileHeld() {
     QVERIFY(!submit->canExecute());
     QVERIFY(page->IsBusy());
     QCOMPARE(page->StatusText(), ConnectPageViewModel::TestingText.toString());
-    QCoro::waitFor(page->UseSavedAsync()); // one attempt at a time: nothing happens
+    // One attempt at a time: neither an offered account nor a typed code starts another.
+    page->ShowAccount(fixture->PeerProfile(u"다른 서버"_s));
+    QCoro::waitFor(page->UseSavedAsync());
+    QVERIFY(page->HasAccount());
+    page->setInputText(QString::fromLatin1(Code));
     QCoro::waitFor(page->SubmitAsync());
+    QCOMPARE(fixture->pairingServer.RequestCount(), 0);
 
     fixture->peer->Release(Testing::ServiceOperation::GetStatus);
     QTRY_VERIFY(submit->canExecute());
@@ -350,9 +368,29 @@ void ConnectPageViewModelTest::scanner() {
         VerifyConnectedTo(fixture->PeerProfile());
     } else {
         QCOMPARE(page->StatusText(), status);
+        // Every scan asks the scanner again.
+        page->setStatusText(u"다시"_s);
+        QCoro::waitFor(page->ScanAsync());
+        QCOMPARE(page->StatusText(), status.isNull() ? u"다시"_s : status);
         QCOMPARE(fixture->ApiRequests(), 0);
         QCOMPARE(fixture->pairingServer.RequestCount(), 0);
     }
+}
+
+void ConnectPageViewModelTest::scannerFailure_showsTheFixedTextAndIsReported() {
+    QStringList reported;
+    SetEscapedExceptionHandler([&reported](const QString& what, const QString& message) {
+        reported << what + u": "_s + message;
+    });
+    CodeScannerService::SetCurrent(std::make_shared<BrokenScanner>());
+    auto page = ShowConnectPage();
+
+    QCoro::waitFor(page->ScanAsync());
+    SetEscapedExceptionHandler({});
+
+    QCOMPARE(page->StatusText(), SharedTexts::UnexpectedFailure.toString());
+    QCOMPARE(reported, QStringList{u"connect page: camera gone"_s});
+    QVERIFY(!page->IsBusy());
 }
 
 void ConnectPageViewModelTest::accountTexts_data() {

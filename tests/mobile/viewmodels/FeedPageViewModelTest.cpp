@@ -219,14 +219,18 @@ void FeedPageViewModelTest::loadMore_keepsTheShownQuery() {
              QByteArray("/api/feed/list?offset=50&limit=50&vote=all&sort=open&open=True"));
     QCOMPARE(page->BuildQuery(0).last(), (std::pair{u"q"_s, u"항목"_s}));
 
-    // A refresh that starts while a load-more is on its way drops that reply.
+    // A refresh that starts while a load-more is on its way drops that reply, which here comes
+    // after the refresh's own.
     fixture->peer->Hold(ServiceOperation::GetFeedItems);
     auto more = page->LoadMoreAsync();
     QVERIFY(fixture->WaitHeld(ServiceOperation::GetFeedItems));
-    fixture->peer->Release(ServiceOperation::GetFeedItems);
     page->setSortIndex(2);
-    QCoro::waitFor(std::move(more));
+    QVERIFY(fixture->WaitHeld(ServiceOperation::GetFeedItems, 2));
+    fixture->peer->ReleaseNewest(ServiceOperation::GetFeedItems);
     QVERIFY(Settled(*page));
+    QCOMPARE(page->Items().Count(), 50);
+    fixture->peer->Release(ServiceOperation::GetFeedItems);
+    QCoro::waitFor(std::move(more));
     QCOMPARE(page->Items().Count(), 50);
     QCOMPARE(page->Items().At(0).Record()->Id, u"item-0"_s);
 }

@@ -342,18 +342,22 @@ void ItemDetailViewModelTest::duringLoad_votesAndSavesRefused() {
 void ItemDetailViewModelTest::overlappingLoads_olderReplyDropped() {
     auto page = Open(Sample());
     QVERIFY(Settled(*page));
-    TestReply slow = JsonReply(
-        FeedItemDetail{.Item = Sample().With([](FeedItem& copy) { copy.Name = u"옛"_s; })});
-    slow.Delay = std::chrono::milliseconds(300);
-    fixture->peer->ScriptOnce(ServiceOperation::GetFeedItem, slow);
-    const qsizetype before = fixture->RequestCount();
+    const auto named = [](const QString& name) {
+        return ContentWith({Sample().With([&](FeedItem& copy) { copy.Name = name; })});
+    };
+    // Both replies wait at the peer; the newer one goes first, each with the content of its time.
+    fixture->peer->Hold(ServiceOperation::GetFeedItem);
     auto older = page->LoadAsync(false);
-    QVERIFY(QTest::qWaitFor([&] { return fixture->RequestCount() == before + 1; }, 5000));
-    fixture->peer->SetContent(
-        ContentWith({Sample().With([](FeedItem& copy) { copy.Name = u"새"_s; })}));
-    QCoro::waitFor(page->LoadAsync(true));
+    QVERIFY(fixture->WaitHeld(ServiceOperation::GetFeedItem));
+    auto newer = page->LoadAsync(true);
+    QVERIFY(fixture->WaitHeld(ServiceOperation::GetFeedItem, 2));
+    fixture->peer->SetContent(named(u"새"_s));
+    fixture->peer->ReleaseNewest(ServiceOperation::GetFeedItem);
+    QCoro::waitFor(std::move(newer));
     QCOMPARE(page->Item()->Name, u"새"_s);
     QVERIFY(page->IsBusy()); // the older load still runs
+    fixture->peer->SetContent(named(u"옛"_s));
+    fixture->peer->Release(ServiceOperation::GetFeedItem);
     QCoro::waitFor(std::move(older));
     QCOMPARE(page->Item()->Name, u"새"_s);
     QVERIFY(!page->IsBusy());

@@ -101,12 +101,18 @@ void SearchViewModelTest::heldRefresh_twoFlagFlips() {
     page->setFirstFilterFlag(false);
     page->setFirstFilterFlag(true);
     const QString status = page->StatusText();
+    // Each reply carries the content of its time, so a reply that is shown can be told apart.
+    fixture->peer->SetContent(ServiceContent::NumberedEntities(7));
     fixture->peer->ReleaseOne(ServiceOperation::SearchEntities);
     QCoro::waitFor(std::move(refresh));
-    QCOMPARE(page->StatusText(), status);                         // the first reply was dropped
+    QCOMPARE(page->StatusText(), status); // the first reply was dropped
+    QCOMPARE(page->Items().Count(), 50);
     QVERIFY(fixture->WaitHeld(ServiceOperation::SearchEntities)); // exactly one more refresh
+    fixture->peer->SetContent(ServiceContent::NumberedEntities(3));
     fixture->peer->Release(ServiceOperation::SearchEntities);
-    QVERIFY(QTest::qWaitFor([&] { return !page->IsBusy(); }, 5000));
+    QVERIFY(Settled(*page));
+    QCOMPARE(page->Items().Count(), 3);
+    QVERIFY(page->StatusText() != status);
     QCOMPARE(fixture->Targets().size(), 6);
 }
 
@@ -136,15 +142,20 @@ void SearchViewModelTest::paging_andLoadMoreRules() {
     QCoro::waitFor(std::move(refresh));
     QCOMPARE(page->Items().Count(), 50);
 
-    // A load-more whose reply comes after a refresh started is dropped.
+    // A load-more whose reply comes after a refresh started is dropped: the refresh's reply goes
+    // first, the load-more's after it.
     fixture->peer->Hold(ServiceOperation::SearchEntities);
     auto more = page->LoadMoreAsync();
     QVERIFY(fixture->WaitHeld(ServiceOperation::SearchEntities));
     auto again = page->RefreshAsync();
-    fixture->peer->Release(ServiceOperation::SearchEntities);
-    QCoro::waitFor(std::move(more));
+    QVERIFY(fixture->WaitHeld(ServiceOperation::SearchEntities, 2));
+    fixture->peer->ReleaseNewest(ServiceOperation::SearchEntities);
     QCoro::waitFor(std::move(again));
     QCOMPARE(page->Items().Count(), 50);
+    fixture->peer->Release(ServiceOperation::SearchEntities);
+    QCoro::waitFor(std::move(more));
+    QCOMPARE(page->Items().Count(), 50);
+    QVERIFY(page->HasMore());
 }
 
 void SearchViewModelTest::chips_one() {

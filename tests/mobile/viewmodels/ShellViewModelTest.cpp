@@ -55,7 +55,7 @@ private slots:
         fixture.reset();
     }
 
-    void version_hasThreeComponents();
+    void version_isTheBuildsVersion();
     void requiredCachedManifest_locksOnTheNotice();
     void noProfile_searchTabOpensConnectPage();
     void savedProfile_opensConnection_andCachesSections();
@@ -73,8 +73,11 @@ private:
     std::unique_ptr<Testing::ShellFixture> fixture;
 };
 
-void ShellViewModelTest::version_hasThreeComponents() {
-    QCOMPARE(ShellViewModel::CurrentVersionText().count(u'.'), 2);
+void ShellViewModelTest::version_isTheBuildsVersion() {
+    const QString version = QStringLiteral(BRENVIK_PROJECT_VERSION);
+    QCOMPARE(version.count(u'.'), 2);
+    QVERIFY(version != ShellViewModel::FallbackVersion);
+    QCOMPARE(ShellViewModel::CurrentVersionText(), version);
 }
 
 void ShellViewModelTest::requiredCachedManifest_locksOnTheNotice() {

@@ -186,9 +186,12 @@ private slots:
         const auto page = Open(item);
         ScreenHost host(page.get());
         host.Click(qPrintable(button));
-        QTest::qWait(50);
-        QCOMPARE(m_fixture->addresses.opened,
-                 opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(opened)});
+        if (opened.isEmpty()) {
+            QTest::qWait(50); // a refused address never arrives
+            QCOMPARE(m_fixture->addresses.opened, QList<QUrl>{});
+        } else {
+            QTRY_COMPARE(m_fixture->addresses.opened, QList<QUrl>{QUrl(opened)});
+        }
     }
 
     void relatedRowOpensItsOwnEntity() {
