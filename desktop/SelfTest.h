@@ -8,30 +8,37 @@ class QQuickWindow;
 
 namespace Brenvik {
 
+class App;
+
 // The desktop head's --self-test: passes when the window shows its first frame with no QML
-// warning or error (and nothing critical) before it; fails on such a message or when no frame
-// comes in time.
+// warning or error (and nothing critical) before it, and, when the app opens on the start page,
+// that page's web view has ended its first load (failing to reach the server counts: the web
+// engine ran); fails on such a message or when this does not happen in time.
 class SelfTest : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int FrameDeadlineMs = 20000;
+    static constexpr int DeadlineMs = 20000;
 
     // Starts watching the log; call before the QML is loaded.
     SelfTest();
     ~SelfTest() override;
 
-    // Watches the window for its first frame and ends the event loop with the verdict; prints the
-    // time since `sinceStart` at the frame.
-    void Watch(QQuickWindow* window, QElapsedTimer sinceStart);
+    // Watches the app's window and ends the event loop with the verdict; prints the time since
+    // `sinceStart` at the first frame and the peak resident memory by then.
+    void Watch(App& app, QElapsedTimer sinceStart);
 
 private:
+    void AwaitWebPage(QQuickWindow& window);
     void Finish(int code);
 
     QElapsedTimer m_sinceStart;
-    // When the first frame was swapped; taken in the signal itself, since its queued handlers may
-    // run after work that the frame set going.
+    // Taken in the frame's signal itself, since its queued handlers may run after work that the
+    // frame set going.
     std::atomic<qint64> m_firstFrameNs = -1;
+    std::atomic<long> m_firstFramePeakKib = 0;
+    bool m_framed = false;
+    bool m_finished = false;
 };
 
 } // namespace Brenvik

@@ -1,11 +1,13 @@
 #include "SelfTest.h"
 #include "app/App.h"
+#include "app/WebSandbox.h"
 #include "services/ServerAddress.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QtWebEngineQuick>
+#include <cstdio>
 #include <optional>
 
 int main(int argc, char* argv[]) {
@@ -13,6 +15,8 @@ int main(int argc, char* argv[]) {
     sinceStart.start();
     QCoreApplication::setOrganizationName(QStringLiteral("Brenvik"));
     QCoreApplication::setApplicationName(QStringLiteral("Brenvik"));
+    if (Brenvik::WebSandbox::TurnOffWhenRoot())
+        std::fputs("brenvik: running as root, so web pages run without their sandbox\n", stderr);
     QtWebEngineQuick::initialize();
     QGuiApplication application(argc, argv);
 
@@ -42,6 +46,6 @@ int main(int argc, char* argv[]) {
     Brenvik::App app;
     app.OnFrameworkInitializationCompleted(Brenvik::DesktopLifetime{});
     if (selfTest)
-        selfTest->Watch(app.MainWindow(), sinceStart);
+        selfTest->Watch(app, sinceStart);
     return application.exec();
 }

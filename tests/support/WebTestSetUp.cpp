@@ -1,13 +1,13 @@
 #include "WebTestSetUp.h"
 
 #include "WebPages.h"
+#include "app/WebSandbox.h"
 #include "services/ServerAddress.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QtWebEngineQuick>
 #include <memory>
-#include <unistd.h>
 
 namespace Brenvik::Testing {
 namespace {
@@ -17,9 +17,7 @@ TestHttpServer* current = nullptr;
 } // namespace
 
 WebTestSetUp::WebTestSetUp() {
-    // The WebEngine sandbox cannot start as root; elsewhere it stays on.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    WebSandbox::TurnOffWhenRoot();
     ServeWebPages(m_pages);
     qputenv(ServerAddress::DevelopmentVariable, m_pages.BaseUrl().toString().toUtf8());
     QtWebEngineQuick::initialize();
