@@ -1,5 +1,6 @@
 #include "App.h"
 
+#include "AppFont.h"
 #include "AppTexts.h"
 #include "Theme.h"
 #include "viewmodels/QmlModule.h"
@@ -40,6 +41,7 @@ App::App(std::function<std::unique_ptr<ShellViewModel>()> makeShell)
     : m_makeShell(std::move(makeShell))
     , m_engine(std::make_unique<QQmlEngine>()) {
     QGuiApplication::setApplicationDisplayName(AppTexts::ApplicationName.toString());
+    AppFont::Apply();
     PrepareQmlEngine(*m_engine);
     Theme::Current();
 }
