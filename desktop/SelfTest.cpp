@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <utility>
 #include <sys/resource.h>
+#include <utility>
 
 namespace Brenvik {
 namespace {

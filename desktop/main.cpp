@@ -6,7 +6,7 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QtWebEngineQuick>
+#include <QQuickWindow>
 #include <cstdio>
 #include <optional>
 
@@ -17,14 +17,18 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("Brenvik"));
     if (Brenvik::WebSandbox::TurnOffWhenRoot())
         std::fputs("brenvik: running as root, so web pages run without their sandbox\n", stderr);
-    QtWebEngineQuick::initialize();
+    // What the web engine needs settled before the application object, without loading the engine
+    // (its QML module comes with the first web view): one OpenGL context that its views share.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication application(argc, argv);
 
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption selfTestOption(
         QStringLiteral("self-test"),
-        QStringLiteral("Show the first frame and exit: 0 when it came without a QML warning."));
+        QStringLiteral("Show the first frame and the start page's first load, then exit: 0 when "
+                       "they came without a QML warning."));
     parser.addOption(selfTestOption);
     parser.addPositionalArgument(QStringLiteral("link"),
                                  QStringLiteral("A pairing link to show on the connect page."),

@@ -1,13 +1,14 @@
-// main() to the first frame: the desktop app (brenvik --self-test) against a bare Qt Quick program,
-// both offscreen, started in turns so that both see the same machine; medians of the runs, their
-// ratio, and the peak resident memory of each.
+// main() to the first frame: the desktop app (brenvik --self-test) against bare Qt Quick programs,
+// all offscreen, started in turns so that all see the same machine; medians of the runs of the
+// time and of the peak resident memory at the first frame, and the app's ratios to the reference a
+// user would pick: a window of the Universal style with one line of Korean text in the app's font.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -21,8 +22,8 @@ struct Run {
     long peakKib;
 };
 
-// Starts `program` with `args`, reads the "first frame after N ms" line it prints, and takes its
-// peak resident size from the kernel's accounting of the ended child.
+// Starts `program` with `args` and reads the "first frame after N ms, peak resident K KiB" line
+// it prints; what it printed goes to stderr when it fails.
 std::optional<Run> RunOnce(const std::string& program, std::vector<std::string> args) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -30,6 +31,7 @@ std::optional<Run> RunOnce(const std::string& program, std::vector<std::string> 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (std::string& arg : args)
@@ -50,13 +52,17 @@ std::optional<Run> RunOnce(const std::string& program, std::vector<std::string> 
         output.append(buffer, std::size_t(got));
     close(pipeEnds[0]);
     int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    const bool exited =
+        waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    constexpr std::string_view Marker = "first frame after ";
+    const std::size_t at = output.find(Marker);
+    const std::size_t peakAt = output.find("peak resident ", at);
+    if (!exited || at == std::string::npos || peakAt == std::string::npos) {
+        std::fputs(output.c_str(), stderr);
         return std::nullopt;
-    const std::size_t at = output.find("first frame after ");
-    if (at == std::string::npos)
-        return std::nullopt;
-    return Run{std::strtod(output.c_str() + at + 18, nullptr), usage.ru_maxrss};
+    }
+    return Run{std::strtod(output.c_str() + at + Marker.size(), nullptr),
+               std::strtol(output.c_str() + peakAt + 14, nullptr, 10)};
 }
 
 template <class T> T Median(std::vector<T> values) {
@@ -79,6 +85,7 @@ int main(int argc, char* argv[]) {
     Program programs[] = {
         {"bare Qt Quick window", BARE_QUICK_WINDOW, {}, {}, {}},
         {"the same with one control", BARE_QUICK_WINDOW, {"--controls"}, {}, {}},
+        {"reference: Korean line", BARE_QUICK_WINDOW, {"--text"}, {}, {}},
         {"Brenvik desktop app", DESKTOP_APP, {"--self-test"}, {}, {}},
     };
     for (int round = 0; round < rounds; ++round) {
@@ -94,11 +101,14 @@ int main(int argc, char* argv[]) {
     }
     std::printf("main() to first frame, median of %d interleaved runs each (offscreen)\n", rounds);
     for (const Program& program : programs)
-        std::printf("  %-26s %8.1f ms  peak %4ld MiB\n", program.name, Median(program.ms),
-                    Median(program.kib) / 1024);
-    const double app = Median(programs[2].ms);
-    std::printf("  ratio app / bare window    %8.2f x  (goal <= 1.5x)\n",
-                app / Median(programs[0].ms));
-    std::printf("  ratio app / one control    %8.2f x\n", app / Median(programs[1].ms));
+        std::printf("  %-26s %8.1f ms  peak %5.1f MiB\n", program.name, Median(program.ms),
+                    double(Median(program.kib)) / 1024);
+    const Program& reference = programs[2];
+    const Program& app = programs[3];
+    std::printf("  ratio app / reference      %8.2f x  (goal <= 1.3x)\n",
+                Median(app.ms) / Median(reference.ms));
+    std::printf("  peak app / reference       %8.2f x  (goal <= 1.5x)\n",
+                double(Median(app.kib)) / double(Median(reference.kib)));
+    std::printf("  ratio app / bare window    %8.2f x\n", Median(app.ms) / Median(programs[0].ms));
     return 0;
 }

@@ -8,15 +8,11 @@
 #include "viewmodels/ExternalAddress.h"
 
 #include <QQmlWebChannel>
-#include <QWebEngineScript>
 
 namespace Brenvik {
 namespace {
 
 static_assert(ServerAddress::DefaultAddress.size() + MapViewController::PagePath.size() == 30);
-
-// Qt's own channel client, so that the page can build its side of the channel.
-constexpr QStringView ChannelScript = u"qrc:///qtwebchannel/qwebchannel.js";
 
 QUrl ServiceAddress() {
     return QUrl(ServerAddress::Current(), QUrl::StrictMode);
@@ -74,15 +70,14 @@ void MapViewController::attach(QQuickItem* webView) {
         channel_->registerObject(ChannelObjectName.toString(), channelObject_);
     }
     webView_->setProperty("webChannel", QVariant::fromValue(channel_));
-    QWebEngineScript script;
-    script.setName(ChannelObjectName.toString());
-    script.setSourceUrl(QUrl(ChannelScript.toString(), QUrl::StrictMode));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
-    auto* scripts = webView_->property("userScripts").value<QObject*>();
-    if (scripts)
-        QMetaObject::invokeMethod(scripts, "insert", Q_ARG(QWebEngineScript, script));
+}
+
+QString MapViewController::channelName() const {
+    return ChannelObjectName.toString();
+}
+
+QUrl MapViewController::channelScript() const {
+    return QUrl(ChannelScript.toString(), QUrl::StrictMode);
 }
 
 bool MapViewController::allows(const QUrl& target, bool mainFrame, bool userClicked) {

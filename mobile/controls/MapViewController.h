@@ -43,6 +43,8 @@ class MapViewController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(Brenvik::BrowsePageViewModel* vm READ vm WRITE setVm NOTIFY vmChanged FINAL)
     Q_PROPERTY(bool IsPageLoaded READ IsPageLoaded NOTIFY IsPageLoadedChanged FINAL)
+    Q_PROPERTY(QString channelName READ channelName CONSTANT FINAL)
+    Q_PROPERTY(QUrl channelScript READ channelScript CONSTANT FINAL)
 
 public:
     // Appended to the service address.
@@ -52,6 +54,8 @@ public:
     static_assert(FailurePrefix.size() == 22 && FailureSuffix.size() == 2);
     // The page's name for the channel object.
     static constexpr QStringView ChannelObjectName = u"bridge";
+    // Qt's own channel client, so that the page can build its side of the channel.
+    static constexpr QStringView ChannelScript = u"qrc:///qtwebchannel/qwebchannel.js";
 
     explicit MapViewController(QObject* parent = nullptr);
     ~MapViewController() override;
@@ -59,11 +63,15 @@ public:
     BrowsePageViewModel* vm() const { return vm_; }
     void setVm(BrowsePageViewModel* vm);
     bool IsPageLoaded() const { return pageLoaded_; }
+    // The web view inserts the channel client under this name before its first navigation; the
+    // script is the web engine's type, made in QML, so that the app starts without the engine.
+    QString channelName() const;
+    QUrl channelScript() const;
 
     // The map page on the service address in force.
     Q_INVOKABLE QUrl address() const;
     Q_INVOKABLE QString failureText(const QString& message) const;
-    // Wires a new web view: the channel script and object. Before its first navigation.
+    // Wires a new web view to the channel object. Before its first navigation.
     Q_INVOKABLE void attach(QQuickItem* webView);
     // Whether the view may load `target`; a message carried by the address is handled, a refused
     // link the user clicked in the main frame goes to the system browser (a link navigation

@@ -52,6 +52,16 @@ Item {
 
         RestrictedWebView {
             anchors.fill: parent
+            // The channel's client, in the page before its own scripts and the first navigation.
+            Component.onCompleted: {
+                const script = WebEngine.script();
+                script.name = mapController.channelName;
+                script.sourceUrl = mapController.channelScript;
+                script.injectionPoint = WebEngineScript.DocumentCreation;
+                script.worldId = WebEngineScript.MainWorld;
+                script.runsOnSubFrames = false;
+                userScripts.insert(script);
+            }
             onNavigationRequested: function (request) {
                 const clicked = request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation;
                 if (!mapController.allows(request.url, request.isMainFrame, clicked))
