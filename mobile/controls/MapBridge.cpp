@@ -197,6 +197,9 @@ QString MarkersScript(const QList<Ref<GroupInfo>>& groups) {
     JsonWriter json;
     json.BeginArray();
     for (const Ref<GroupInfo>& group : groups) {
+        // A null element of the reply is no group, and so no marker.
+        if (!group)
+            continue;
         if (const std::optional<MapItemPayload> item = Marker(*group))
             Write(json, *item);
     }

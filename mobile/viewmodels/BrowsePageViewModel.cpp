@@ -6,7 +6,7 @@
 #include "viewmodels/Command.h"
 #include "viewmodels/GroupDetailViewModel.h"
 #include "viewmodels/Lifetime.h"
-#include "viewmodels/OperationFailure.h"
+#include "viewmodels/PageOperation.h"
 #include "viewmodels/PropertyNames.h"
 #include "viewmodels/SelectableOption.h"
 #include "viewmodels/SharedTexts.h"
@@ -46,6 +46,16 @@ QString SwitchText(bool on) {
 void AddSelection(QueryPairs& query, QLatin1StringView key, const OptionEntry& selection) {
     if (!selection.Key().isEmpty())
         query.append({key, selection.Key()});
+}
+
+QCoro::Task<Ref<BrowseFacets>> FetchFacetsAsync(std::shared_ptr<ApiClient> api, QString mode) {
+    co_await api->GetStatusAsync();
+    co_return co_await api->GetBrowseFacetsAsync(mode);
+}
+
+QList<OptionEntry> EntriesOf(const List<IdNamePair>& pairs) {
+    return RowsOf(pairs,
+                  [](const Ref<IdNamePair>& pair) { return OptionEntry(pair->Id, pair->Name); });
 }
 
 } // namespace
@@ -209,8 +219,9 @@ void BrowsePageViewModel::OnSelectedItemChanged(const BrowseItemRow& row) {
 }
 
 void BrowsePageViewModel::OpenById(const QString& id) {
-    const auto found = std::find_if(lastResults_->cbegin(), lastResults_->cend(),
-                                    [&](const Ref<GroupInfo>& group) { return group->Id == id; });
+    const auto found =
+        std::find_if(lastResults_->cbegin(), lastResults_->cend(),
+                     [&](const Ref<GroupInfo>& group) { return group && group->Id == id; });
     if (found != lastResults_->cend())
         OpenGroup(*found);
 }
@@ -235,52 +246,38 @@ void BrowsePageViewModel::ToggleFilterPanel() {
 // --- Loading -----------------------------------------------------------------------------------
 
 QCoro::Task<> BrowsePageViewModel::InitialLoadAsync() {
-    QPointer<BrowsePageViewModel> self(this);
-    const std::shared_ptr<ApiClient> api = api_;
+    return RunOperation(
+        this, OwnMark<B>{&B::BeginInitialLoad, &B::EndInitialLoad},
+        [api = api_, mode = ModeQueryValue()] { return FetchFacetsAsync(api, mode); },
+        [this](const BrowseFacets& facets) { ShowFacets(facets); });
+}
+
+bool BrowsePageViewModel::BeginInitialLoad() {
     initialLoading_ = true;
-    try {
-        co_await api->GetStatusAsync();
-        if (!self)
-            co_return;
-        const Ref<BrowseFacets> facets = co_await api->GetBrowseFacetsAsync(ModeQueryValue());
-        if (!self)
-            co_return;
-        ShowFacets(*facets);
-    } catch (...) {
-        if (!self)
-            co_return;
-        setStatusText(OperationFailureText(What, std::current_exception()));
-    }
+    return true;
+}
+
+void BrowsePageViewModel::EndInitialLoad() {
     initialLoading_ = false;
-    co_await RefreshAsync();
+    StartDetached(RefreshAsync(), What);
 }
 
 void BrowsePageViewModel::ShowFacets(const BrowseFacets& facets) {
-    const auto entries = [](const List<IdNamePair>& pairs) {
-        QList<OptionEntry> list;
-        if (pairs)
-            for (const Ref<IdNamePair>& pair : *pairs)
-                list.append(OptionEntry(pair->Id, pair->Name));
-        return list;
-    };
-    facets_->Append(entries(facets.Facets));
-    topics_->Append(entries(facets.Topics));
+    facets_->Append(EntriesOf(facets.Facets));
+    topics_->Append(EntriesOf(facets.Topics));
     QList<OptionEntry> categories;
     if (facets.Categories)
         for (const QString& category : *facets.Categories)
-            categories.append(OptionEntry(category, category));
+            if (!category.isNull())
+                categories.append(OptionEntry(category, category));
     categories_->Append(std::move(categories));
 
     const QStringList saved = facets.SavedTopics ? *facets.SavedTopics : QStringList();
-    QList<SelectableOption*> tags;
-    if (facets.Topics) {
-        for (const Ref<IdNamePair>& pair : *facets.Topics) {
-            auto* tag = new SelectableOption(pair->Id, pair->Name, saved.contains(pair->Id));
-            connect(tag, &SelectableOption::IsSelectedChanged, this, &B::OnTagSelectionChanged);
-            tags.append(tag);
-        }
-    }
-    selectableTags_->Append(std::move(tags));
+    selectableTags_->Append(RowsOf(facets.Topics, [this, &saved](const Ref<IdNamePair>& pair) {
+        auto* tag = new SelectableOption(pair->Id, pair->Name, saved.contains(pair->Id));
+        connect(tag, &SelectableOption::IsSelectedChanged, this, &B::OnTagSelectionChanged);
+        return tag;
+    }));
 
     setFacet(facets_->At(0));
     setTopic(topics_->At(0));
@@ -290,7 +287,6 @@ void BrowsePageViewModel::ShowFacets(const BrowseFacets& facets) {
 }
 
 QCoro::Task<QueryPairs> BrowsePageViewModel::BuildQueryAsync(int offset) {
-    QPointer<BrowsePageViewModel> self(this);
     QueryPairs query{
         {AP::PageOffsetKey, QString::number(offset)},
         {AP::PageSizeKey, QString::number(AP::PageLength)},
@@ -321,7 +317,6 @@ QCoro::Task<> BrowsePageViewModel::RefreshAsync() {
     return refresh_.RunAsync(this, api_,
                              RefreshRequests::Steps<B, FirstPage>{.Fetch = &B::FetchFirstPageAsync,
                                                                   .Show = &B::ShowPage,
-                                                                  .Fail = &B::ShowFailure,
                                                                   .SetBusy = &B::setIsBusy});
 }
 
@@ -335,7 +330,7 @@ QCoro::Task<B::FirstPage> BrowsePageViewModel::FetchFirstPageAsync() {
 }
 
 void BrowsePageViewModel::ShowPage(FirstPage reply) {
-    const GroupPage& page = *reply.Page;
+    const GroupPage& page = RequireRecord(reply.Page);
     if (reply.MapView) {
         setLastResults(page.Items ? page.Items : List<GroupInfo>::New());
         setStatusText(page.Notice);
@@ -350,32 +345,23 @@ void BrowsePageViewModel::ShowPage(FirstPage reply) {
     setStatusText(std::move(status));
 }
 
-void BrowsePageViewModel::ShowFailure(std::exception_ptr error) {
-    setStatusText(OperationFailureText(What, std::move(error)));
-}
-
 QCoro::Task<> BrowsePageViewModel::LoadMoreAsync() {
-    if (isBusy_ || loadingMore_ || !listQuery_)
-        co_return;
-    QPointer<BrowsePageViewModel> self(this);
-    const std::shared_ptr<ApiClient> api = api_;
+    if (isBusy_ || !listQuery_)
+        return NothingToRun();
+    // A refresh started meanwhile replaces the rows: this page of the old ones is dropped.
     const int refreshes = refresh_.Count();
     QueryPairs query = *listQuery_;
     query.first().second = QString::number(items_->Count());
-    loadingMore_ = true;
-    try {
-        const Ref<GroupPage> page = co_await api->GetGroupsAsync(query);
-        if (!self)
-            co_return;
-        if (refresh_.Count() == refreshes)
-            AppendRows(*page);
-    } catch (...) {
-        if (!self)
-            co_return;
-        if (refresh_.Count() == refreshes)
-            setStatusText(OperationFailureText(What, std::current_exception()));
-    }
-    loadingMore_ = false;
+    return RunOperation(
+        this, &B::loadingMore_, [api = api_, query] { return api->GetGroupsAsync(query); },
+        [this, refreshes](const GroupPage& page) {
+            if (refresh_.Count() == refreshes)
+                AppendRows(page);
+        },
+        [this, refreshes](QString failure) {
+            if (refresh_.Count() == refreshes)
+                setStatusText(std::move(failure));
+        });
 }
 
 void BrowsePageViewModel::AppendRows(const GroupPage& page) {
@@ -387,10 +373,6 @@ void BrowsePageViewModel::AppendRows(const GroupPage& page) {
 
 void BrowsePageViewModel::OnTagSelectionChanged() {
     RaisePropertyChanged(Notice(TagSummaryName, &B::TagSummaryChanged));
-    if (savingTags_) {
-        saveTagsPending_ = true;
-        return;
-    }
     StartDetached(SaveTagsAsync(), What);
 }
 
@@ -402,28 +384,33 @@ QStringList BrowsePageViewModel::SelectedTagKeys() const {
     return keys;
 }
 
-QCoro::Task<> BrowsePageViewModel::SaveTagsAsync() {
-    QPointer<BrowsePageViewModel> self(this);
-    const std::shared_ptr<ApiClient> api = api_;
+bool BrowsePageViewModel::BeginTagSave() {
+    if (savingTags_) {
+        saveTagsPending_ = true;
+        return false;
+    }
     savingTags_ = true;
-    do {
-        saveTagsPending_ = false;
-        try {
-            const QStringList keys = SelectedTagKeys();
-            co_await api->SaveTagsAsync(keys);
-            if (!self)
-                co_return;
+    saveTagsPending_ = false;
+    return true;
+}
+
+void BrowsePageViewModel::EndTagSave() {
+    savingTags_ = false;
+    if (saveTagsPending_)
+        StartDetached(SaveTagsAsync(), What);
+}
+
+QCoro::Task<> BrowsePageViewModel::SaveTagsAsync() {
+    const QStringList keys = SelectedTagKeys();
+    return RunOperation(
+        this, OwnMark<B>{&B::BeginTagSave, &B::EndTagSave},
+        [api = api_, keys] { return api->SaveTagsAsync(keys); },
+        [this, keys] {
             if (!keys.isEmpty() && !useMyTags_)
                 setUseMyTags(true);
             else
                 ReloadIfReady();
-        } catch (...) {
-            if (!self)
-                co_return;
-            setStatusText(OperationFailureText(What, std::current_exception()));
-        }
-    } while (saveTagsPending_);
-    savingTags_ = false;
+        });
 }
 
 QCoro::Task<> BrowsePageViewModel::ApplyLocationOverrideAsync() {
@@ -440,16 +427,9 @@ QCoro::Task<> BrowsePageViewModel::ClearLocationOverrideAsync() {
 }
 
 QCoro::Task<> BrowsePageViewModel::ServerActionAsync() {
-    QPointer<BrowsePageViewModel> self(this);
-    const std::shared_ptr<ApiClient> api = api_;
-    try {
-        const Ref<OperationResult> result = co_await api->RunBrowseActionAsync();
-        if (self)
-            setStatusText(result->Message);
-    } catch (...) {
-        if (self)
-            setStatusText(OperationFailureText(What, std::current_exception()));
-    }
+    return RunOperation(
+        this, NotBusy, [api = api_] { return api->RunBrowseActionAsync(); },
+        [this](const OperationResult& result) { setStatusText(result.Message); });
 }
 
 // --- Commands ----------------------------------------------------------------------------------

@@ -136,6 +136,8 @@ public:
     QString TagSummary() const;
 
     void setSearchText(QString value);
+    void setIsBusy(bool value);
+    void setStatusText(QString value);
     void setFacet(OptionEntry value);
     void setTopic(OptionEntry value);
     void setSelectedCategory(OptionEntry value);
@@ -197,12 +199,16 @@ private:
     RowListModel* CategoryModel() const { return categories_; }
     RowListModel* SelectableTagModel() const { return selectableTags_; }
 
-    void setIsBusy(bool value);
-    void setStatusText(QString value);
     void setHasMore(bool value);
     void setLastResults(List<GroupInfo> value);
 
     [[nodiscard]] QCoro::Task<> InitialLoadAsync();
+    // Busy marks: the choice lists load once, then the first refresh runs; tag saves run one at a
+    // time, and a change during one is saved after it.
+    bool BeginInitialLoad();
+    void EndInitialLoad();
+    bool BeginTagSave();
+    void EndTagSave();
     void ShowFacets(const BrowseFacets& facets);
     // The first page of a refresh, with the presentation and the query that asked for it.
     struct FirstPage {
@@ -212,7 +218,6 @@ private:
     };
     [[nodiscard]] QCoro::Task<FirstPage> FetchFirstPageAsync();
     void ShowPage(FirstPage reply);
-    void ShowFailure(std::exception_ptr error);
     void AppendRows(const GroupPage& page);
     void ReloadIfReady();
     // The change hook of every filter: the new value takes effect through the refresh.

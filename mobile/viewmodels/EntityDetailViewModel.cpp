@@ -8,12 +8,10 @@
 #include "viewmodels/Command.h"
 #include "viewmodels/ItemDetailViewModel.h"
 #include "viewmodels/Lifetime.h"
-#include "viewmodels/OperationFailure.h"
+#include "viewmodels/PageOperation.h"
 #include "viewmodels/PropertyNames.h"
 #include "viewmodels/SharedTexts.h"
 #include "viewmodels/ShellViewModel.h"
-
-#include <QPointer>
 
 namespace Brenvik {
 namespace {
@@ -141,13 +139,13 @@ Command* EntityDetailViewModel::OpenUrlCommand() {
     return Command::Lazy(openUrlCommand_, this, &C::OpenUrlAsync);
 }
 
-void EntityDetailViewModel::ShowForm(const Ref<EntityForm>& form) {
+void EntityDetailViewModel::ShowForm(const EntityForm* form) {
     QList<FormFieldViewModel*> rows;
-    if (form && form->Fields)
-        for (const Ref<FormField>& field : *form->Fields)
-            rows.append(new FormFieldViewModel(field));
+    if (form)
+        rows = RowsOf(form->Fields,
+                      [](const Ref<FormField>& field) { return new FormFieldViewModel(field); });
     fields_->Rebuild(std::move(rows));
-    setHasForm(bool(form));
+    setHasForm(form != nullptr);
     setFormTitle(form ? form->Notice : QString());
 }
 
@@ -159,95 +157,62 @@ int EntityDetailViewModel::BlankFieldCount() const {
 }
 
 QCoro::Task<> EntityDetailViewModel::LoadAsync() {
-    QPointer<EntityDetailViewModel> self(this);
-    const std::shared_ptr<ApiClient> api = api_;
-    setIsBusy(true);
-    try {
-        const Ref<EntityDetail> detail = co_await api->GetEntityAsync(entity_->Id);
-        if (!self)
-            co_return;
-        setDescription(detail->Description.isNull() ? entity_->ShortDescription
-                                                    : detail->Description);
-        ShowForm(detail->Form);
-    } catch (...) {
-        if (!self)
-            co_return;
-        setStatusText(OperationFailureText(What, std::current_exception()));
-    }
-    setIsBusy(false);
+    return RunOperation(
+        this, &C::setIsBusy, [api = api_, id = entity_->Id] { return api->GetEntityAsync(id); },
+        [this](const EntityDetail& detail) {
+            setDescription(detail.Description.isNull() ? entity_->ShortDescription
+                                                       : detail.Description);
+            ShowForm(detail.Form.get());
+        });
 }
 
 QCoro::Task<> EntityDetailViewModel::ResetFormAsync() {
-    if (isBusy_)
-        co_return;
-    QPointer<EntityDetailViewModel> self(this);
-    const std::shared_ptr<ApiClient> api = api_;
-    setIsBusy(true);
-    setStatusText(ResetProgressText.toString());
-    try {
-        const Ref<EntityForm> form = co_await api->GetEntityFormAsync(entity_->Id, false);
-        if (!self)
-            co_return;
-        ShowForm(form);
-        const int blank = BlankFieldCount();
-        setStatusText(blank > 0 ? BlankCountPrefix + QString::number(blank) + BlankCountSuffix
-                                : NoBlankText.toString());
-    } catch (...) {
-        if (!self)
-            co_return;
-        setStatusText(OperationFailureText(What, std::current_exception()));
-    }
-    setIsBusy(false);
+    return RunOperation(
+        this, &C::setIsBusy,
+        [this, api = api_] {
+            setStatusText(ResetProgressText.toString());
+            return api->GetEntityFormAsync(entity_->Id, false);
+        },
+        [this](const EntityForm& form) {
+            ShowForm(&form);
+            const int blank = BlankFieldCount();
+            setStatusText(blank > 0 ? BlankCountPrefix + QString::number(blank) + BlankCountSuffix
+                                    : NoBlankText.toString());
+        });
 }
 
 QCoro::Task<> EntityDetailViewModel::SaveFormAsync() {
-    if (isBusy_)
-        co_return;
-    QPointer<EntityDetailViewModel> self(this);
-    const std::shared_ptr<ApiClient> api = api_;
-    setIsBusy(true);
-    try {
-        QList<Ref<FormField>> fields;
-        fields.reserve(fields_->Count());
-        for (const FormFieldViewModel* row : fields_->Rows())
-            fields.append(row->ToRecord());
-        const Ref<EntityForm> form =
-            co_await api->SaveEntityFormAsync(entity_->Id, List<FormField>(std::move(fields)));
-        if (!self)
-            co_return;
-        ShowForm(form);
-        setStatusText(SavedText.toString());
-    } catch (...) {
-        if (!self)
-            co_return;
-        setStatusText(OperationFailureText(What, std::current_exception()));
-    }
-    setIsBusy(false);
+    return RunOperation(
+        this, &C::setIsBusy,
+        [this, api = api_] { return api->SaveEntityFormAsync(entity_->Id, FieldRecords()); },
+        [this](const EntityForm& form) {
+            ShowForm(&form);
+            setStatusText(SavedText.toString());
+        });
+}
+
+List<FormField> EntityDetailViewModel::FieldRecords() const {
+    QList<Ref<FormField>> fields;
+    fields.reserve(fields_->Count());
+    for (const FormFieldViewModel* row : fields_->Rows())
+        fields.append(row->ToRecord());
+    return List<FormField>(std::move(fields));
 }
 
 QCoro::Task<> EntityDetailViewModel::EntityActionAsync() {
-    QPointer<EntityDetailViewModel> self(this);
-    const std::shared_ptr<ApiClient> api = api_;
-    try {
-        const Ref<OperationResult> result = co_await api->RunEntityActionAsync(entity_->Id);
-        if (self)
-            setStatusText(result->Message);
-    } catch (...) {
-        if (self)
-            setStatusText(OperationFailureText(What, std::current_exception()));
-    }
+    return RunOperation(
+        this, NotBusy, [api = api_, id = entity_->Id] { return api->RunEntityActionAsync(id); },
+        [this](const OperationResult& result) { setStatusText(result.Message); });
 }
 
 QCoro::Task<> EntityDetailViewModel::ToggleFollowAsync() {
-    QPointer<EntityDetailViewModel> self(this);
-    const std::shared_ptr<ApiClient> api = api_;
-    try {
-        setIsFollowed(!isFollowed_);
-        co_await api->SetEntityFollowedAsync(entity_->Id, isFollowed_);
-    } catch (...) {
-        if (self)
-            setStatusText(OperationFailureText(What, std::current_exception()));
-    }
+    return RunOperation(
+        this, NotBusy,
+        [this, api = api_] {
+            setIsFollowed(!isFollowed_);
+            return api->SetEntityFollowedAsync(entity_->Id, isFollowed_);
+        },
+        [] {});
 }
 
 QCoro::Task<> EntityDetailViewModel::OpenWebsiteAsync() {

@@ -109,7 +109,7 @@ public:
     Command* OpenUrlCommand();
 
     // Replaces every row with the form's fields; the edits in the old rows are dropped.
-    void ShowForm(const Ref<EntityForm>& form);
+    void ShowForm(const EntityForm* form);
     // Reset and save refuse to start while the page is busy, so that no reply overtakes another.
     [[nodiscard]] QCoro::Task<> ResetFormAsync();
     [[nodiscard]] QCoro::Task<> SaveFormAsync();
@@ -135,6 +135,7 @@ private:
 
     [[nodiscard]] QCoro::Task<> LoadAsync();
     int BlankFieldCount() const;
+    List<FormField> FieldRecords() const;
 
     std::shared_ptr<ApiClient> api_;
     Ref<EntityInfo> entity_;

@@ -5,12 +5,10 @@
 #include "viewmodels/Command.h"
 #include "viewmodels/ItemDetailViewModel.h"
 #include "viewmodels/Lifetime.h"
-#include "viewmodels/OperationFailure.h"
+#include "viewmodels/PageOperation.h"
 #include "viewmodels/PropertyNames.h"
 #include "viewmodels/SharedTexts.h"
 #include "viewmodels/ShellViewModel.h"
-
-#include <QPointer>
 
 namespace Brenvik {
 namespace {
@@ -149,7 +147,6 @@ QCoro::Task<> FeedPageViewModel::RefreshAsync() {
                              RefreshRequests::Steps<FeedPageViewModel, FirstPage>{
                                  .Fetch = &FeedPageViewModel::FetchFirstPageAsync,
                                  .Show = &FeedPageViewModel::ShowPage,
-                                 .Fail = &FeedPageViewModel::ShowFailure,
                                  .SetBusy = &FeedPageViewModel::setIsBusy});
 }
 
@@ -161,7 +158,7 @@ QCoro::Task<FeedPageViewModel::FirstPage> FeedPageViewModel::FetchFirstPageAsync
 }
 
 void FeedPageViewModel::ShowPage(FirstPage reply) {
-    const FeedItemPage& page = *reply.Page;
+    const FeedItemPage& page = RequireRecord(reply.Page);
     FillCategoriesOnce(page);
     items_->Rebuild(RowsOfPage<FeedItemRow>(page));
     shownQuery_ = std::move(reply.Query);
@@ -169,44 +166,38 @@ void FeedPageViewModel::ShowPage(FirstPage reply) {
     setStatusText(QString::number(page.Total) + SharedTexts::CountSuffix);
 }
 
-void FeedPageViewModel::ShowFailure(std::exception_ptr error) {
-    setStatusText(OperationFailureText(What, std::move(error)));
-}
-
 void FeedPageViewModel::FillCategoriesOnce(const FeedItemPage& page) {
     if (categories_->Count() != 1 || !page.Categories)
         return;
     QList<OptionEntry> entries;
     for (const QString& category : *page.Categories)
-        entries.append(OptionEntry(category, category));
+        if (!category.isNull())
+            entries.append(OptionEntry(category, category));
     reloadSuppressed_ = true;
     categories_->Append(std::move(entries));
     reloadSuppressed_ = false;
 }
 
 QCoro::Task<> FeedPageViewModel::LoadMoreAsync() {
-    if (isBusy_ || loadingMore_ || !shownQuery_)
-        co_return;
-    QPointer<FeedPageViewModel> self(this);
-    const std::shared_ptr<ApiClient> api = api_;
+    if (isBusy_ || !shownQuery_)
+        return NothingToRun();
+    // A refresh started meanwhile replaces the rows: this page of the old ones is dropped.
     const int refreshes = refresh_.Count();
-    loadingMore_ = true;
-    try {
-        const Ref<FeedItemPage> page =
-            co_await api->GetFeedItemsAsync(shownQuery_->Pairs(int(items_->Count())));
-        if (!self)
-            co_return;
-        if (refresh_.Count() == refreshes) {
-            items_->Append(RowsOfPage<FeedItemRow>(*page));
-            setHasMore(items_->Count() < page->Total);
-        }
-    } catch (...) {
-        if (!self)
-            co_return;
-        if (refresh_.Count() == refreshes)
-            setStatusText(OperationFailureText(What, std::current_exception()));
-    }
-    loadingMore_ = false;
+    return RunOperation(
+        this, &FeedPageViewModel::loadingMore_,
+        [api = api_, query = shownQuery_->Pairs(int(items_->Count()))] {
+            return api->GetFeedItemsAsync(query);
+        },
+        [this, refreshes](const FeedItemPage& page) {
+            if (refresh_.Count() != refreshes)
+                return;
+            items_->Append(RowsOfPage<FeedItemRow>(page));
+            setHasMore(items_->Count() < page.Total);
+        },
+        [this, refreshes](QString failure) {
+            if (refresh_.Count() == refreshes)
+                setStatusText(std::move(failure));
+        });
 }
 
 void FeedPageViewModel::ReplaceItem(const Ref<FeedItem>& item) {

@@ -128,7 +128,6 @@ private:
     };
     [[nodiscard]] QCoro::Task<FirstPage> FetchFirstPageAsync();
     void ShowPage(FirstPage reply);
-    void ShowFailure(std::exception_ptr error);
     void FillCategoriesOnce(const FeedItemPage& page);
 
     ShellViewModel* shell_;

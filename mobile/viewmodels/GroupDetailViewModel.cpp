@@ -7,11 +7,10 @@
 #include "viewmodels/DistanceFormatter.h"
 #include "viewmodels/GroupEntryViewModel.h"
 #include "viewmodels/GroupStyling.h"
-#include "viewmodels/OperationFailure.h"
+#include "viewmodels/PageOperation.h"
 #include "viewmodels/PropertyNames.h"
 #include "viewmodels/SharedTexts.h"
 
-#include <QPointer>
 #include <QStringList>
 #include <algorithm>
 
@@ -34,7 +33,12 @@ const QString DetailsName = QStringLiteral("Details");
 bool AnyEntryHasDocument(const GroupDetail& detail) {
     return detail.Entries &&
            std::any_of(detail.Entries->cbegin(), detail.Entries->cend(),
-                       [](const Ref<GroupEntry>& entry) { return entry->HasDocument; });
+                       [](const Ref<GroupEntry>& entry) { return entry && entry->HasDocument; });
+}
+
+QCoro::Task<Ref<GroupDetail>> FetchDetailAsync(std::shared_ptr<ApiClient> api, QString groupId) {
+    const QString location = co_await LocationService::GetLocationTextAsync();
+    co_return co_await api->GetGroupAsync(groupId, location);
 }
 
 } // namespace
@@ -129,24 +133,10 @@ Command* GroupDetailViewModel::OpenEntryLinkCommand() {
 }
 
 QCoro::Task<> GroupDetailViewModel::LoadAsync() {
-    QPointer<GroupDetailViewModel> self(this);
-    const std::shared_ptr<ApiClient> api = api_;
-    const QString groupId = group_->Id;
-    setIsBusy(true);
-    try {
-        const QString location = co_await LocationService::GetLocationTextAsync();
-        if (!self)
-            co_return;
-        const Ref<GroupDetail> detail = co_await api->GetGroupAsync(groupId, location);
-        if (!self)
-            co_return;
-        ShowDetail(*detail);
-    } catch (...) {
-        if (!self)
-            co_return;
-        setStatusText(OperationFailureText(What, std::current_exception()));
-    }
-    setIsBusy(false);
+    return RunOperation(
+        this, &C::setIsBusy,
+        [api = api_, groupId = group_->Id] { return FetchDetailAsync(api, groupId); },
+        [this](const GroupDetail& detail) { ShowDetail(detail); });
 }
 
 void GroupDetailViewModel::ShowDetail(const GroupDetail& detail) {
@@ -154,11 +144,10 @@ void GroupDetailViewModel::ShowDetail(const GroupDetail& detail) {
     if (detail.Group)
         ReplaceGroup(detail.Group);
     setDescription(detail.Description.isNull() ? NoDescriptionText.toString() : detail.Description);
-    QList<GroupEntryViewModel*> rows;
-    if (detail.Entries)
-        for (const Ref<GroupEntry>& entry : *detail.Entries)
-            rows.append(new GroupEntryViewModel(api_, group_->Id, entry));
-    entries_->Append(std::move(rows));
+    // An entry keeps its own number for its document, whatever entries the reply left out.
+    entries_->Append(RowsOf(detail.Entries, [this](const Ref<GroupEntry>& entry) {
+        return new GroupEntryViewModel(api_, group_->Id, entry);
+    }));
     setHasEntries(entries_->Count() > 0);
     setHighlights(AnyEntryHasDocument(detail) ? QString() : detail.Highlights);
 }
@@ -176,15 +165,13 @@ void GroupDetailViewModel::ReplaceGroup(Ref<GroupInfo> group) {
 }
 
 QCoro::Task<> GroupDetailViewModel::ToggleFollowAsync() {
-    QPointer<GroupDetailViewModel> self(this);
-    const std::shared_ptr<ApiClient> api = api_;
-    try {
-        setIsFollowed(!isFollowed_);
-        co_await api->SetGroupFollowedAsync(group_->Id, isFollowed_);
-    } catch (...) {
-        if (self)
-            setStatusText(OperationFailureText(What, std::current_exception()));
-    }
+    return RunOperation(
+        this, NotBusy,
+        [this, api = api_] {
+            setIsFollowed(!isFollowed_);
+            return api->SetGroupFollowedAsync(group_->Id, isFollowed_);
+        },
+        [] {});
 }
 
 QCoro::Task<> GroupDetailViewModel::OpenWebsiteAsync() {

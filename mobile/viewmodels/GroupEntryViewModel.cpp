@@ -2,10 +2,8 @@
 
 #include "services/ApiClient.h"
 #include "support/DetachedTask.h"
-#include "viewmodels/OperationFailure.h"
+#include "viewmodels/PageOperation.h"
 #include "viewmodels/PropertyNames.h"
-
-#include <QPointer>
 
 namespace Brenvik {
 namespace {
@@ -42,28 +40,23 @@ void GroupEntryViewModel::setEntryStatus(QString value) {
 }
 
 void GroupEntryViewModel::OnIsExpandedChanged(bool value) {
-    if (!value || document_ || loading_)
+    if (!value || document_)
         return;
     StartDetached(LoadDocumentAsync(), What);
 }
 
 QCoro::Task<> GroupEntryViewModel::LoadDocumentAsync() {
-    QPointer<GroupEntryViewModel> self(this);
-    const std::shared_ptr<ApiClient> api = api_;
-    loading_ = true;
-    setEntryStatus(LoadingText.toString());
-    try {
-        Ref<EntryDocument> document = co_await api->GetEntryDocumentAsync(groupId_, entry_->Number);
-        if (!self)
-            co_return;
-        setDocument(std::move(document));
-        setEntryStatus(QString());
-    } catch (...) {
-        if (!self)
-            co_return;
-        setEntryStatus(OperationFailureText(What, std::current_exception()));
-    }
-    loading_ = false;
+    return RunOperation(
+        this, &GroupEntryViewModel::loading_,
+        [this, api = api_] {
+            setEntryStatus(LoadingText.toString());
+            return api->GetEntryDocumentAsync(groupId_, entry_->Number);
+        },
+        [this](Ref<EntryDocument> document) {
+            setDocument(std::move(document));
+            setEntryStatus(QString());
+        },
+        [this](QString failure) { setEntryStatus(std::move(failure)); });
 }
 
 } // namespace Brenvik

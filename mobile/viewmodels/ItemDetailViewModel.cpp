@@ -8,13 +8,13 @@
 #include "viewmodels/EntityDetailViewModel.h"
 #include "viewmodels/FeedPageViewModel.h"
 #include "viewmodels/Lifetime.h"
-#include "viewmodels/OperationFailure.h"
+#include "viewmodels/PageOperation.h"
 #include "viewmodels/PropertyNames.h"
 #include "viewmodels/ScoreStyling.h"
 #include "viewmodels/SharedTexts.h"
 #include "viewmodels/ShellViewModel.h"
 
-#include <QPointer>
+#include <algorithm>
 
 namespace Brenvik {
 namespace {
@@ -221,31 +221,35 @@ void ItemDetailViewModel::RebuildDetails() {
     setHasDetails(details_->Count() > 0);
 }
 
-QCoro::Task<> ItemDetailViewModel::LoadAsync(bool refresh) {
-    QPointer<ItemDetailViewModel> self(this);
-    const std::shared_ptr<ApiClient> api = api_;
-    const int load = ++loadsStarted_;
+bool ItemDetailViewModel::BeginLoad() {
     ++runningLoads_;
     setIsBusy(true);
-    try {
-        const Ref<FeedItemDetail> detail = co_await api->GetFeedItemAsync(item_->Id, refresh);
-        if (!self)
-            co_return;
-        // A newer load has shown its reply already: this older one would undo it.
-        if (load > newestLoadShown_) {
-            newestLoadShown_ = load;
-            ShowLoaded(*detail);
-        }
-    } catch (...) {
-        if (!self)
-            co_return;
-        setStatusText(OperationFailureText(What, std::current_exception()));
-    }
+    return true;
+}
+
+void ItemDetailViewModel::EndLoad() {
     --runningLoads_;
     setIsBusy(runningLoads_ > 0);
 }
 
+QCoro::Task<> ItemDetailViewModel::LoadAsync(bool refresh) {
+    const int load = ++loadsStarted_;
+    return RunOperation(
+        this,
+        OwnMark<ItemDetailViewModel>{&ItemDetailViewModel::BeginLoad,
+                                     &ItemDetailViewModel::EndLoad},
+        [api = api_, id = item_->Id, refresh] { return api->GetFeedItemAsync(id, refresh); },
+        [this, load](const FeedItemDetail& detail) {
+            // A newer load has shown its reply already: this older one would undo it.
+            if (load <= newestLoadShown_)
+                return;
+            newestLoadShown_ = load;
+            ShowLoaded(detail);
+        });
+}
+
 void ItemDetailViewModel::ShowLoaded(const FeedItemDetail& detail) {
+    RequireRecord(detail.Item);
     const bool unedited = SameText(noteText_, savedNote_);
     setItem(detail.Item);
     if (unedited) {
@@ -253,14 +257,12 @@ void ItemDetailViewModel::ShowLoaded(const FeedItemDetail& detail) {
         setNoteText(item_->Note);
     }
     RebuildDetails();
-    QList<SearchResultItemViewModel> rows;
-    int unmarked = 0;
-    if (detail.Entities) {
-        for (const Ref<EntityInfo>& entity : *detail.Entities) {
-            rows.append(SearchResultItemViewModel(entity));
-            unmarked += entity->IsMarked ? 0 : 1;
-        }
-    }
+    const QList<SearchResultItemViewModel> rows =
+        RowsOf(detail.Entities,
+               [](const Ref<EntityInfo>& entity) { return SearchResultItemViewModel(entity); });
+    const auto unmarked =
+        std::count_if(rows.cbegin(), rows.cend(),
+                      [](const SearchResultItemViewModel& row) { return !row.IsMarked(); });
     related_->Rebuild(rows);
     setRelatedSummary(RelatedPrefix + QString::number(rows.size()) + RelatedInfix +
                       QString::number(unmarked) + RelatedSuffix);
@@ -271,45 +273,43 @@ void ItemDetailViewModel::ShowLoaded(const FeedItemDetail& detail) {
 
 QCoro::Task<> ItemDetailViewModel::SaveNoteAsync() {
     if (!CanSaveNote())
-        co_return;
-    QPointer<ItemDetailViewModel> self(this);
-    const std::shared_ptr<ApiClient> api = api_;
+        return NothingToRun();
     const QString edited = noteText_;
     const QString note = SharedTexts::IsBlank(edited) ? QString() : edited.trimmed();
-    try {
-        co_await api->SaveFeedItemNoteAsync(item_->Id, note);
-        if (!self)
-            co_return;
-        // The editor's text as it was sent: text typed during the save stays an unsaved edit.
-        savedNote_ = edited;
-        ShowChangedItem(item_.With([&note](FeedItem& copy) { copy.Note = note; }));
-        setStatusText(NoteSavedText.toString());
-    } catch (...) {
-        if (self)
-            setStatusText(OperationFailureText(What, std::current_exception()));
-    }
+    return RunOperation(
+        this, NotBusy,
+        [api = api_, id = item_->Id, note] { return api->SaveFeedItemNoteAsync(id, note); },
+        [this, edited, note] {
+            // The editor's text as it was sent: text typed during the save stays an unsaved edit.
+            savedNote_ = edited;
+            ShowChangedItem(item_.With([&note](FeedItem& copy) { copy.Note = note; }));
+            setStatusText(NoteSavedText.toString());
+        });
+}
+
+bool ItemDetailViewModel::BeginVote() {
+    voting_ = true;
+    WriteEnablingChanged();
+    return true;
+}
+
+void ItemDetailViewModel::EndVote() {
+    voting_ = false;
+    WriteEnablingChanged();
 }
 
 QCoro::Task<> ItemDetailViewModel::VoteAsync(int vote) {
     if (!CanVote())
-        co_return;
-    QPointer<ItemDetailViewModel> self(this);
-    const std::shared_ptr<ApiClient> api = api_;
-    voting_ = true;
-    WriteEnablingChanged();
-    try {
-        co_await api->VoteFeedItemAsync(item_->Id, VoteValue(vote));
-        if (!self)
-            co_return;
-        ShowChangedItem(item_.With([vote](FeedItem& copy) { copy.MyVote = vote; }));
-        setStatusText(vote == -1 ? DownvotedStatus.toString() : QString());
-    } catch (...) {
-        if (!self)
-            co_return;
-        setStatusText(OperationFailureText(What, std::current_exception()));
-    }
-    voting_ = false;
-    WriteEnablingChanged();
+        return NothingToRun();
+    return RunOperation(
+        this,
+        OwnMark<ItemDetailViewModel>{&ItemDetailViewModel::BeginVote,
+                                     &ItemDetailViewModel::EndVote},
+        [api = api_, id = item_->Id, vote] { return api->VoteFeedItemAsync(id, VoteValue(vote)); },
+        [this, vote] {
+            ShowChangedItem(item_.With([vote](FeedItem& copy) { copy.MyVote = vote; }));
+            setStatusText(vote == -1 ? DownvotedStatus.toString() : QString());
+        });
 }
 
 void ItemDetailViewModel::ShowChangedItem(Ref<FeedItem> item) {

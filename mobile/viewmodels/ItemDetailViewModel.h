@@ -189,6 +189,11 @@ private:
                         std::shared_ptr<FeedPageViewModel> feedPage, bool loaded, QObject* parent);
 
     void WriteEnablingChanged();
+    // Busy marks: loads overlap and count; votes keep the vote buttons off.
+    bool BeginLoad();
+    void EndLoad();
+    bool BeginVote();
+    void EndVote();
     void ShowLoaded(const FeedItemDetail& detail);
     void ShowChangedItem(Ref<FeedItem> item);
 

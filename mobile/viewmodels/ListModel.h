@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/Record.h"
+
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QHash>
@@ -156,16 +158,22 @@ private:
     QList<Row> rows_;
 };
 
-// One row per item of a list page, in order, each made from the item's record; none when the page
-// has no list.
-template <class Row, class Page> QList<Row> RowsOfPage(const Page& page) {
-    QList<Row> rows;
-    if (!page.Items)
+// One row per record of a reply's list, in order, each made by `make`: a record that is none (a
+// null element) makes no row, and a list that is none none at all.
+template <class T, class Make> auto RowsOf(const List<T>& records, Make make) {
+    QList<std::invoke_result_t<Make&, const Ref<T>&>> rows;
+    if (!records)
         return rows;
-    rows.reserve(page.Items->size());
-    for (const auto& item : *page.Items)
-        rows.append(Row(item));
+    rows.reserve(records->size());
+    for (const Ref<T>& record : *records)
+        if (record)
+            rows.append(make(record));
     return rows;
+}
+
+// The rows of a list page's items (RowsOf).
+template <class Row, class Page> QList<Row> RowsOfPage(const Page& page) {
+    return RowsOf(page.Items, [](const auto& item) { return Row(item); });
 }
 
 } // namespace Brenvik

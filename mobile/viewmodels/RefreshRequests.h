@@ -1,10 +1,9 @@
 #pragma once
 
 #include "services/ApiClient.h"
+#include "viewmodels/PageOperation.h"
 
 #include <QCoroTask>
-#include <QPointer>
-#include <exception>
 #include <memory>
 #include <utility>
 
@@ -21,12 +20,11 @@ public:
         // Builds the query from the page as it is now and sends it.
         QCoro::Task<Reply> (Page::*Fetch)();
         void (Page::*Show)(Reply);
-        void (Page::*Fail)(std::exception_ptr);
         void (Page::*SetBusy)(bool);
     };
 
-    // A refresh of `page`, with its busy flag on while it runs; while one runs, only counts the
-    // request, which the running refresh then serves.
+    // A refresh of `page` (a page operation), with its busy flag on while it runs; while one
+    // runs, only counts the request, which the running refresh then serves.
     template <class Page, class Reply>
     [[nodiscard]] QCoro::Task<> RunAsync(Page* page, std::shared_ptr<ApiClient> api,
                                          Steps<Page, Reply> steps);
@@ -35,6 +33,29 @@ public:
     [[nodiscard]] int Count() const { return count_; }
 
 private:
+    // The page's busy mark while a refresh runs; this object is the page's member.
+    template <class Page> struct Running {
+        RefreshRequests* Requests;
+        void (Page::*SetBusy)(bool);
+
+        bool TryRaise(Page& page) const {
+            if (Requests->running_)
+                return false;
+            Requests->running_ = true;
+            (page.*SetBusy)(true);
+            return true;
+        }
+        void Lower(Page& page) const {
+            Requests->running_ = false;
+            (page.*SetBusy)(false);
+        }
+    };
+
+    // The reply, or the failure, of the first pass that no request made stale.
+    template <class Page, class Reply>
+    [[nodiscard]] QCoro::Task<Reply> NewestReplyAsync(Page* page, std::shared_ptr<ApiClient> api,
+                                                      QCoro::Task<Reply> (Page::*fetch)());
+
     int count_ = 0;
     bool running_ = false;
 };
@@ -43,35 +64,32 @@ template <class Page, class Reply>
 QCoro::Task<> RefreshRequests::RunAsync(Page* page, std::shared_ptr<ApiClient> api,
                                         Steps<Page, Reply> steps) {
     ++count_;
-    if (running_)
-        co_return;
-    // This object is the page's member: neither is touched once the page has gone.
-    const QPointer<Page> self(page);
-    running_ = true;
-    (page->*steps.SetBusy)(true);
-    for (bool again = true; again;) {
+    return RunOperation(
+        page, Running<Page>{this, steps.SetBusy},
+        [this, page, api = std::move(api), fetch = steps.Fetch] {
+            return NewestReplyAsync(page, api, fetch);
+        },
+        [page, show = steps.Show](Reply reply) { (page->*show)(std::move(reply)); });
+}
+
+template <class Page, class Reply>
+QCoro::Task<Reply> RefreshRequests::NewestReplyAsync(Page* page, std::shared_ptr<ApiClient> api,
+                                                     QCoro::Task<Reply> (Page::*fetch)()) {
+    for (;;) {
         int seen = count_;
         try {
-            co_await api->GetStatusAsync();
-            if (!self)
-                co_return;
+            co_await ForPage(page, api->GetStatusAsync());
             seen = count_;
-            Reply reply = co_await (page->*steps.Fetch)();
-            if (!self)
-                co_return;
-            again = count_ != seen;
-            if (!again)
-                (page->*steps.Show)(std::move(reply));
+            Reply reply = co_await ForPage(page, (page->*fetch)());
+            if (count_ == seen)
+                co_return reply;
+        } catch (const PageGone&) {
+            throw;
         } catch (...) {
-            if (!self)
-                co_return;
-            again = count_ != seen;
-            if (!again)
-                (page->*steps.Fail)(std::current_exception());
+            if (count_ == seen)
+                throw;
         }
     }
-    running_ = false;
-    (page->*steps.SetBusy)(false);
 }
 
 } // namespace Brenvik

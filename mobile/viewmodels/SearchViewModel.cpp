@@ -11,7 +11,7 @@
 #include "viewmodels/Command.h"
 #include "viewmodels/EntityDetailViewModel.h"
 #include "viewmodels/Lifetime.h"
-#include "viewmodels/OperationFailure.h"
+#include "viewmodels/PageOperation.h"
 #include "viewmodels/PropertyNames.h"
 #include "viewmodels/SharedTexts.h"
 #include "viewmodels/ShellViewModel.h"
@@ -288,8 +288,8 @@ QCoro::Task<SearchViewModel::Query> SearchViewModel::CurrentQueryAsync() const {
     co_return query;
 }
 
-QCoro::Task<Ref<EntityPage>> SearchViewModel::SearchAsync(Query query, int offset) {
-    const std::shared_ptr<ApiClient> api = api_;
+QCoro::Task<Ref<EntityPage>> SearchViewModel::SearchAsync(std::shared_ptr<ApiClient> api,
+                                                          Query query, int offset) {
     co_return co_await api->SearchEntitiesAsync(
         query.Text, query.Categories, query.FirstFilter, query.SecondFilter, offset,
         ApiProtocol::PageLength, query.SortKey, query.Location, query.LocationOverride);
@@ -300,36 +300,17 @@ void SearchViewModel::AppendRows(const EntityPage& page) {
     setHasMore(items_->Count() < page.Total);
 }
 
-QCoro::Task<> SearchViewModel::RefreshAsync() {
+bool SearchViewModel::BeginRefresh() {
     if (isBusy_) {
         refreshPending_ = true;
-        co_return;
+        return false;
     }
-    QPointer<SearchViewModel> self(this);
-    const std::shared_ptr<ApiClient> api = api_;
     setIsBusy(true);
     ++refreshCounter_;
-    try {
-        const Ref<ServerStatus> status = co_await api->GetStatusAsync();
-        if (!self)
-            co_return;
-        const Query query = co_await CurrentQueryAsync();
-        if (!self)
-            co_return;
-        const Ref<EntityPage> page = co_await SearchAsync(query, 0);
-        if (!self)
-            co_return;
-        if (!refreshPending_) {
-            items_->Rebuild(RowsOfPage<SearchResultItemViewModel>(*page));
-            shownQuery_ = query;
-            setHasMore(items_->Count() < page->Total);
-            setStatusText(FormatStatusText(*status, *page));
-        }
-    } catch (...) {
-        if (!self)
-            co_return;
-        setStatusText(OperationFailureText(What, std::current_exception()));
-    }
+    return true;
+}
+
+void SearchViewModel::EndRefresh() {
     setIsBusy(false);
     if (refreshPending_) {
         refreshPending_ = false;
@@ -337,38 +318,58 @@ QCoro::Task<> SearchViewModel::RefreshAsync() {
     }
 }
 
+QCoro::Task<> SearchViewModel::RefreshAsync() {
+    return RunOperation(
+        this,
+        OwnMark<SearchViewModel>{&SearchViewModel::BeginRefresh, &SearchViewModel::EndRefresh},
+        [this] { return FetchRefreshAsync(); },
+        [this](Refreshed reply) { ShowRefreshed(std::move(reply)); });
+}
+
+QCoro::Task<SearchViewModel::Refreshed> SearchViewModel::FetchRefreshAsync() {
+    const std::shared_ptr<ApiClient> api = api_;
+    Ref<ServerStatus> status = co_await ForPage(this, api->GetStatusAsync());
+    Query query = co_await ForPage(this, CurrentQueryAsync());
+    Ref<EntityPage> page = co_await SearchAsync(api, query, 0);
+    co_return Refreshed{std::move(status), std::move(query), std::move(page)};
+}
+
+void SearchViewModel::ShowRefreshed(Refreshed reply) {
+    // A refresh asked for meanwhile follows with the filters as they are now.
+    if (refreshPending_)
+        return;
+    const ServerStatus& status = RequireRecord(reply.Status);
+    const EntityPage& page = RequireRecord(reply.Page);
+    items_->Rebuild(RowsOfPage<SearchResultItemViewModel>(page));
+    shownQuery_ = std::move(reply.Shown);
+    setHasMore(items_->Count() < page.Total);
+    setStatusText(FormatStatusText(status, page));
+}
+
 QCoro::Task<> SearchViewModel::LoadMoreAsync() {
-    if (isBusy_ || loadingMore_ || !shownQuery_)
-        co_return;
-    QPointer<SearchViewModel> self(this);
+    if (isBusy_ || !shownQuery_)
+        return NothingToRun();
+    // A refresh started meanwhile replaces the rows: this page of the old ones is dropped.
     const int refreshes = refreshCounter_;
-    loadingMore_ = true;
-    try {
-        const Ref<EntityPage> page = co_await SearchAsync(*shownQuery_, int(items_->Count()));
-        if (!self)
-            co_return;
-        if (refreshCounter_ == refreshes)
-            AppendRows(*page);
-    } catch (...) {
-        if (!self)
-            co_return;
-        if (refreshCounter_ == refreshes)
-            setStatusText(OperationFailureText(What, std::current_exception()));
-    }
-    loadingMore_ = false;
+    return RunOperation(
+        this, &SearchViewModel::loadingMore_,
+        [api = api_, query = *shownQuery_, offset = int(items_->Count())] {
+            return SearchAsync(api, query, offset);
+        },
+        [this, refreshes](const EntityPage& page) {
+            if (refreshCounter_ == refreshes)
+                AppendRows(page);
+        },
+        [this, refreshes](QString failure) {
+            if (refreshCounter_ == refreshes)
+                setStatusText(std::move(failure));
+        });
 }
 
 QCoro::Task<> SearchViewModel::ServerActionAsync() {
-    QPointer<SearchViewModel> self(this);
-    const std::shared_ptr<ApiClient> api = api_;
-    try {
-        const Ref<OperationResult> result = co_await api->RunSearchActionAsync();
-        if (self)
-            setStatusText(result->Message);
-    } catch (...) {
-        if (self)
-            setStatusText(OperationFailureText(What, std::current_exception()));
-    }
+    return RunOperation(
+        this, NotBusy, [api = api_] { return api->RunSearchActionAsync(); },
+        [this](const OperationResult& result) { setStatusText(result.Message); });
 }
 
 QString SearchViewModel::FormatStatusText(const ServerStatus& status, const EntityPage& page) {

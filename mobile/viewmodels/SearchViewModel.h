@@ -191,8 +191,21 @@ private:
     void SelectAllCategoriesIfAllChipsAre();
     void StartRefresh();
 
+    // A refresh's replies, with the query that asked for them.
+    struct Refreshed {
+        Ref<ServerStatus> Status;
+        Query Shown;
+        Ref<EntityPage> Page;
+    };
+
+    // The refresh's busy mark: a refresh asked for while one runs follows it.
+    bool BeginRefresh();
+    void EndRefresh();
+    [[nodiscard]] QCoro::Task<Refreshed> FetchRefreshAsync();
+    void ShowRefreshed(Refreshed reply);
     [[nodiscard]] QCoro::Task<Query> CurrentQueryAsync() const;
-    [[nodiscard]] QCoro::Task<Ref<EntityPage>> SearchAsync(Query query, int offset);
+    [[nodiscard]] static QCoro::Task<Ref<EntityPage>> SearchAsync(std::shared_ptr<ApiClient> api,
+                                                                  Query query, int offset);
     void AppendRows(const EntityPage& page);
 
     ShellViewModel* shell_;
