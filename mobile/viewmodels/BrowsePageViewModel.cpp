@@ -330,9 +330,10 @@ QCoro::Task<B::FirstPage> BrowsePageViewModel::FetchFirstPageAsync() {
 }
 
 void BrowsePageViewModel::ShowPage(FirstPage reply) {
-    const GroupPage& page = RequireRecord(reply.Page);
+    const GroupPage& page = Required(reply.Page);
+    Required(page.Items);
     if (reply.MapView) {
-        setLastResults(page.Items ? page.Items : List<GroupInfo>::New());
+        setLastResults(page.Items);
         setStatusText(page.Notice);
         return;
     }
@@ -365,6 +366,7 @@ QCoro::Task<> BrowsePageViewModel::LoadMoreAsync() {
 }
 
 void BrowsePageViewModel::AppendRows(const GroupPage& page) {
+    Required(page.Items);
     items_->Append(RowsOfPage<BrowseItemRow>(page));
     setHasMore(items_->Count() < page.Total);
 }

@@ -158,7 +158,8 @@ QCoro::Task<FeedPageViewModel::FirstPage> FeedPageViewModel::FetchFirstPageAsync
 }
 
 void FeedPageViewModel::ShowPage(FirstPage reply) {
-    const FeedItemPage& page = RequireRecord(reply.Page);
+    const FeedItemPage& page = Required(reply.Page);
+    Required(page.Items);
     FillCategoriesOnce(page);
     items_->Rebuild(RowsOfPage<FeedItemRow>(page));
     shownQuery_ = std::move(reply.Query);
@@ -191,6 +192,7 @@ QCoro::Task<> FeedPageViewModel::LoadMoreAsync() {
         [this, refreshes](const FeedItemPage& page) {
             if (refresh_.Count() != refreshes)
                 return;
+            Required(page.Items);
             items_->Append(RowsOfPage<FeedItemRow>(page));
             setHasMore(items_->Count() < page.Total);
         },

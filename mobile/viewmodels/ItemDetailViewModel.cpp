@@ -249,7 +249,7 @@ QCoro::Task<> ItemDetailViewModel::LoadAsync(bool refresh) {
 }
 
 void ItemDetailViewModel::ShowLoaded(const FeedItemDetail& detail) {
-    RequireRecord(detail.Item);
+    Required(detail.Item);
     const bool unedited = SameText(noteText_, savedNote_);
     setItem(detail.Item);
     if (unedited) {

@@ -55,11 +55,18 @@ struct PageGone {};
     co_return;
 }
 
-// The record a page needs from a reply: a member or reply that is none fails the operation.
-template <class T> const T& RequireRecord(const Ref<T>& record) {
+// The record a page needs from a reply: a record that is none fails the operation.
+template <class T> const T& Required(const Ref<T>& record) {
     if (!record)
         throw ApiException(ApiProtocol::NoResultMessage.toString());
     return *record;
+}
+
+// The list a page needs from a reply (the rows of a page of results): none fails the operation.
+template <class C, class Tag> const C& Required(const Shared<C, Tag>& list) {
+    if (!list)
+        throw ApiException(ApiProtocol::NoResultMessage.toString());
+    return *list;
 }
 
 // Awaits `task` inside a step of `page`'s operation that goes on with the page afterwards: when the
@@ -117,7 +124,7 @@ template <class Reply, class Succeed> void Deliver(Reply&& reply, Succeed& succe
     else if constexpr (std::is_invocable_v<Succeed&, Reply&&>)
         succeed(std::move(reply));
     else
-        succeed(RequireRecord<typename RefTarget<std::decay_t<Reply>>::Type>(reply));
+        succeed(Required<typename RefTarget<std::decay_t<Reply>>::Type>(reply));
 }
 
 // The default failure step: the page's status line.

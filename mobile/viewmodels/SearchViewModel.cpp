@@ -296,6 +296,7 @@ QCoro::Task<Ref<EntityPage>> SearchViewModel::SearchAsync(std::shared_ptr<ApiCli
 }
 
 void SearchViewModel::AppendRows(const EntityPage& page) {
+    Required(page.Items);
     items_->Append(RowsOfPage<SearchResultItemViewModel>(page));
     setHasMore(items_->Count() < page.Total);
 }
@@ -338,8 +339,9 @@ void SearchViewModel::ShowRefreshed(Refreshed reply) {
     // A refresh asked for meanwhile follows with the filters as they are now.
     if (refreshPending_)
         return;
-    const ServerStatus& status = RequireRecord(reply.Status);
-    const EntityPage& page = RequireRecord(reply.Page);
+    const ServerStatus& status = Required(reply.Status);
+    const EntityPage& page = Required(reply.Page);
+    Required(page.Items);
     items_->Rebuild(RowsOfPage<SearchResultItemViewModel>(page));
     shownQuery_ = std::move(reply.Shown);
     setHasMore(items_->Count() < page.Total);
