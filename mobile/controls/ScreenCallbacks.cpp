@@ -28,14 +28,15 @@ template <class Page> bool HandOpener(QObject* viewModel, const QPointer<QQuickI
 
 } // namespace
 
-ScreenCallbacks::ScreenCallbacks(QQuickItem* parent)
-    : QQuickItem(parent) {}
+ScreenCallbacks::ScreenCallbacks(QObject* screen)
+    : QObject(screen)
+    , m_screen(qobject_cast<QQuickItem*>(screen)) {}
 
 void ScreenCallbacks::setViewModel(QObject* viewModel) {
     if (m_viewModel == viewModel)
         return;
     m_viewModel = viewModel;
-    const QPointer<QQuickItem> screen(this);
+    const QPointer<QQuickItem> screen = m_screen;
     if (HandOpener<ConnectPageViewModel>(viewModel, screen))
         static_cast<ConnectPageViewModel*>(viewModel)->CopyText = [screen](QString text) {
             return CopyTextAsync(screen, text);

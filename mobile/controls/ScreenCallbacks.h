@@ -1,24 +1,34 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
 #include <QUrl>
+#include <QtQmlIntegration>
 
 namespace Brenvik {
 
-// Placed in a screen whose view model opens addresses (and, on the connect screen, copies text):
-// whenever `viewModel` becomes a view model of such a type, it is handed the screen's callbacks
-// directly, without notification. A view model handed them before keeps its own. The callbacks
-// hold the screen weakly and do nothing once it is gone or while it is in no window.
-class ScreenCallbacks : public QQuickItem {
+// The code-behind of a screen whose view model opens addresses (and, on the connect screen,
+// copies text), attached to the screen (`ScreenCallbacks.viewModel: vm`): being no item, it can
+// take no room in a layout nor become a scroll view's content. Whenever `viewModel` becomes a view
+// model of such a type, it is handed the screen's callbacks directly, without notification. A view
+// model handed them before keeps its own. The callbacks hold the screen weakly and do nothing once
+// it is gone or while it is in no window.
+class ScreenCallbacks : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("Attached to a screen: ScreenCallbacks.viewModel.")
+    QML_ATTACHED(Brenvik::ScreenCallbacks)
     Q_PROPERTY(QObject* viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged FINAL)
 
 public:
-    explicit ScreenCallbacks(QQuickItem* parent = nullptr);
+    explicit ScreenCallbacks(QObject* screen);
+
+    static ScreenCallbacks* qmlAttachedProperties(QObject* screen) {
+        return new ScreenCallbacks(screen);
+    }
 
     [[nodiscard]] QObject* viewModel() const { return m_viewModel; }
     void setViewModel(QObject* viewModel);
@@ -31,6 +41,7 @@ signals:
     void viewModelChanged();
 
 private:
+    QPointer<QQuickItem> m_screen;
     QPointer<QObject> m_viewModel;
 };
 

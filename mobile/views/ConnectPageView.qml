@@ -10,6 +10,7 @@ ScrollView {
     id: screen
 
     required property ConnectPageViewModel vm
+    ScreenCallbacks.viewModel: screen.vm
 
     component WideButton: TextButton {
         Layout.fillWidth: true
@@ -28,11 +29,6 @@ ScrollView {
     ColumnLayout {
         width: screen.availableWidth
         spacing: 14
-
-        ScreenCallbacks {
-            visible: false
-            viewModel: screen.vm
-        }
 
         Item {
             Layout.fillWidth: true

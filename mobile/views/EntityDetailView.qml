@@ -9,13 +9,10 @@ ScrollView {
     id: screen
 
     required property EntityDetailViewModel vm
+    ScreenCallbacks.viewModel: screen.vm
 
     padding: 14
     contentWidth: availableWidth
-
-    ScreenCallbacks {
-        viewModel: screen.vm
-    }
 
     Column {
         width: screen.availableWidth
@@ -301,6 +298,8 @@ ScrollView {
             width: field.width
             height: Math.min(300, value.implicitHeight)
             contentWidth: availableWidth
+            // The wheel scrolls the form; the box scrolls its own text only while it has more.
+            wheelEnabled: false
 
             TextArea {
                 id: value

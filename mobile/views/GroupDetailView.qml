@@ -9,13 +9,10 @@ ScrollView {
     id: screen
 
     required property GroupDetailViewModel vm
+    ScreenCallbacks.viewModel: screen.vm
 
     padding: 14
     contentWidth: availableWidth
-
-    ScreenCallbacks {
-        viewModel: screen.vm
-    }
 
     Column {
         width: screen.availableWidth

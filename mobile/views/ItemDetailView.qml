@@ -9,6 +9,7 @@ ScrollView {
     id: screen
 
     required property ItemDetailViewModel vm
+    ScreenCallbacks.viewModel: screen.vm
 
     // Server text that the user may select and copy, never markup.
     component SelectableText: TextEdit {
@@ -35,11 +36,6 @@ ScrollView {
     Column {
         width: screen.availableWidth
         spacing: 10
-
-        ScreenCallbacks {
-            visible: false
-            viewModel: screen.vm
-        }
 
         Flow {
             width: parent.width

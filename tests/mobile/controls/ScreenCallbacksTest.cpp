@@ -26,6 +26,10 @@ private:
         return std::make_unique<ConnectPageViewModel>(m_shell.get(), Ref<ConnectionProfile>());
     }
     void Open(ConnectPageViewModel& page) { QCoro::waitFor(page.OpenUri(m_address)); }
+    // The callbacks attached to `screen`, as a screen's `ScreenCallbacks.viewModel` makes them.
+    static ScreenCallbacks* Attached(QObject* screen) {
+        return ScreenCallbacks::qmlAttachedProperties(screen);
+    }
 
 private slots:
     void initTestCase() {
@@ -37,7 +41,7 @@ private slots:
 
     void aSecondViewModelGetsTheCallbacksTheFirstKeepsItsOwn() {
         QQuickWindow window;
-        auto* callbacks = new ScreenCallbacks(window.contentItem());
+        auto* callbacks = Attached(window.contentItem());
         auto first = ConnectPage();
         auto second = ConnectPage();
         callbacks->setViewModel(first.get());
@@ -51,18 +55,18 @@ private slots:
 
     void anotherObjectChangesNoViewModel() {
         QQuickWindow window;
-        ScreenCallbacks callbacks(window.contentItem());
+        ScreenCallbacks* callbacks = Attached(window.contentItem());
         auto page = ConnectPage();
-        callbacks.setViewModel(m_shell.get());
-        callbacks.setViewModel(nullptr);
+        callbacks->setViewModel(m_shell.get());
+        callbacks->setViewModel(nullptr);
         QVERIFY(!page->OpenUri && !page->CopyText);
     }
 
     void withoutAWindowOrAScreenNothingOpens() {
         auto page = ConnectPage();
         {
-            ScreenCallbacks loose;
-            loose.setViewModel(page.get());
+            QQuickItem loose;
+            Attached(&loose)->setViewModel(page.get());
             Open(*page);
             QCOMPARE(m_opened.size(), 0);
         }
@@ -73,8 +77,8 @@ private slots:
     void copiesThroughTheClipboardOnlyWhenShown() {
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         auto page = ConnectPage();
-        ScreenCallbacks loose;
-        loose.setViewModel(page.get());
+        QQuickItem loose;
+        Attached(&loose)->setViewModel(page.get());
         QCoro::waitFor(page->CopyText(QStringLiteral("loose")));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
         QQuickWindow window;
@@ -85,9 +89,8 @@ private slots:
 
     void onlyAcceptedAddressesOpen() {
         QQuickWindow window;
-        ScreenCallbacks callbacks(window.contentItem());
         auto page = ConnectPage();
-        callbacks.setViewModel(page.get());
+        Attached(window.contentItem())->setViewModel(page.get());
         QCoro::waitFor(page->OpenUri(QUrl(QStringLiteral("javascript:alert(1)"))));
         QCoro::waitFor(page->OpenUri(QUrl(QStringLiteral("file:///etc/passwd"))));
         QCOMPARE(m_opened.size(), 0);

@@ -239,6 +239,21 @@ private slots:
         QCOMPARE(group->Group()->Id, u"g2"_s);
     }
 
+    void scrollsByHandToTheLastCard_data() { ScreenHost::AddScrollInputRows(); }
+    void scrollsByHandToTheLastCard() {
+        QFETCH(ScreenHost::ScrollInput, input);
+        shell = std::make_unique<ShellViewModel>(ShellViewModel::Environment{
+            .DefaultAddress = screen->fixture.peer->BaseUrl().toString(), .Pages = {}});
+        QVERIFY(screen->Show(BrowseContent(15), false, shell.get()));
+        QVERIFY(screen->host->ScrollToEnd(screen->Item("groupList"), input));
+        QQuickItem* last = Card(14);
+        QVERIFY(screen->host->InWindow(last));
+        screen->ClickItem(last);
+        auto* group = qobject_cast<GroupDetailViewModel*>(shell->CurrentPage());
+        QVERIFY(group);
+        QCOMPARE(group->Group()->Id, u"g15"_s);
+    }
+
     void serverTextsShowLiterally() {
         const QString image =
             u"<img src=\""_s + screen->fixture.peer->BaseUrl().toString() + u"/x.png\">"_s;

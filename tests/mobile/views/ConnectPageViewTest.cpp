@@ -153,6 +153,21 @@ private slots:
         QTRY_VERIFY(!host.Shown("savedConnection"));
     }
 
+    void scrollsByHandToTheForgetButton_data() { ScreenHost::AddScrollInputRows(); }
+    void scrollsByHandToTheForgetButton() {
+        QFETCH(ScreenHost::ScrollInput, input);
+        CodeScannerService::SetCurrent(std::make_shared<IdleScanner>());
+        const auto page = Page(m_fixture->PeerProfile(u"지난 서버"_s));
+        // A long failure message, as a refused link may bring.
+        page->setStatusText(
+            QStringList(12, u"연결할 수 없습니다. 주소를 확인해 주세요."_s).join(u'\n'));
+        ScreenHost host(page.get());
+        QVERIFY(host.ScrollToEnd(host.Screen(), input));
+        QVERIFY(host.InWindow(host.Item("forgetButton")));
+        host.Click("forgetButton");
+        QTRY_VERIFY(!host.Shown("savedConnection"));
+    }
+
     void codeBoxIsSensitiveAndEnterSubmitsNothing() {
         const auto page = Page();
         ScreenHost host(page.get());

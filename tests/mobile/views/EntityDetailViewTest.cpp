@@ -73,6 +73,14 @@ private:
     // The screen of a loaded page over `entity`, whose detail carries `form` and `description`.
     bool Show(const EntityInfo& entity, Ref<EntityForm> form,
               QString description = u"매주 화요일 휴관합니다."_s) {
+        if (!Load(entity, std::move(form), std::move(description)))
+            return false;
+        m_host = std::make_unique<ScreenHost>(m_page.get());
+        return true;
+    }
+    // The page alone, loaded.
+    bool Load(const EntityInfo& entity, Ref<EntityForm> form,
+              QString description = u"매주 화요일 휴관합니다."_s) {
         ServiceContent content;
         content.Entities.append(EntityDetail{
             .Entity = entity, .Description = std::move(description), .Form = std::move(form)});
@@ -80,10 +88,10 @@ private:
         m_shell = std::make_unique<ShellViewModel>(ShellViewModel::Environment{
             .DefaultAddress = m_fixture->peer->BaseUrl().toString(), .Pages = {}});
         m_page = MakeShared<EntityDetailViewModel>(m_fixture->Client(), entity, m_shell.get());
-        if (!QTest::qWaitFor([&] { return !m_page->IsBusy(); }, 5000))
-            return false;
-        m_host = std::make_unique<ScreenHost>(m_page.get());
-        return true;
+        return Settled();
+    }
+    bool Settled() const {
+        return QTest::qWaitFor([&] { return !m_page->IsBusy(); }, 5000);
     }
     bool ShowForm(QList<Ref<FormField>> fields) {
         if (!Show(Entity(), FormOf(FormKind::Titled, std::move(fields))))
@@ -244,6 +252,45 @@ private slots:
         const qreal wanted = FieldItem("value")->implicitHeight();
         QCOMPARE(box->height(), capped ? 300.0 : wanted);
         QVERIFY(box->height() <= 300);
+    }
+
+    void scrollsByHandToItsLastElement_data() {
+        QTest::addColumn<ScreenHost::ScrollInput>("input");
+        QTest::addColumn<bool>("form");
+        QTest::newRow("details, wheel") << ScreenHost::ScrollInput::Wheel << false;
+        QTest::newRow("details, drag") << ScreenHost::ScrollInput::Drag << false;
+        QTest::newRow("form, wheel") << ScreenHost::ScrollInput::Wheel << true;
+        QTest::newRow("form, drag") << ScreenHost::ScrollInput::Drag << true;
+    }
+    void scrollsByHandToItsLastElement() {
+        QFETCH(ScreenHost::ScrollInput, input);
+        QFETCH(bool, form);
+        QStringList description;
+        for (int i = 1; i <= 40; ++i)
+            description << u"%1층 전시실은 오전 열 시에 엽니다."_s.arg(i);
+        description << u"오시는 길: 서울특별시 중구 세종대로 110"_s;
+        QList<Ref<FormField>> fields;
+        for (int i = 0; i < 8; ++i)
+            fields << Field(u"%1명"_s.arg(i));
+        QVERIFY(Show(Entity(), FormOf(FormKind::Titled, fields), description.join(u'\n')));
+        if (form)
+            m_host->Click("formTab");
+        QVERIFY(m_host->ScrollToEnd(m_host->Screen(), input));
+        if (input == ScreenHost::ScrollInput::Wheel)
+            QVERIFY(m_host->SaveScreenshots(QStringLiteral(BRENVIK_SCREENSHOT_DIR),
+                                            form ? u"entity-form-end"_s : u"entity-details-end"_s));
+        if (form) {
+            QVERIFY(m_host->InWindow(m_host->Item("saveButton")));
+            m_host->Click("saveButton");
+            QTRY_COMPARE(m_host->Item("status")->property("text").toString(),
+                         EntityDetailViewModel::SavedText.toString());
+        } else {
+            QQuickItem* last = m_host->Item("description");
+            QVERIFY(m_host->InWindow(last));
+            const QString query = m_host->ClickFirstLink(last);
+            QVERIFY(query.contains(u"세종대로 110"_s));
+            QTRY_COMPARE(m_opened, QList<QUrl>{QUrl(AddressLinkifier::BuildMapSearchUrl(query))});
+        }
     }
 
     void linkOpensAMapSearchForItsQuery_data() {

@@ -250,6 +250,20 @@ private slots:
             qPrintable(QString::number(VisualTree::ItemsNamed(host.Screen(), "feedCard").size())));
     }
 
+    void scrollsByHandToTheLastCard_data() { ScreenHost::AddScrollInputRows(); }
+    void scrollsByHandToTheLastCard() {
+        QFETCH(ScreenHost::ScrollInput, input);
+        const auto page = OpenFeed(NumberedFeed(15));
+        ScreenHost host(page.get());
+        QVERIFY(host.ScrollToEnd(host.Item("items"), input));
+        QQuickItem* last = CardNamed(host, u"항목 14"_s);
+        QVERIFY(last && host.InWindow(last));
+        host.Click(last);
+        auto* item = qobject_cast<ItemDetailViewModel*>(m_fixture->shell->CurrentPage());
+        QVERIFY(item);
+        QCOMPARE(item->Item()->Id, u"item-14"_s);
+    }
+
     void serverTextShowsLiterally() {
         const QString probe = m_fixture->pages.peer->BaseUrl().toString() + u"/probe.png"_s;
         const QString markup = u"<b>굵게</b> &lt; <img src=\""_s + probe + u"\">"_s;

@@ -313,6 +313,55 @@ private slots:
         QTRY_COMPARE(m_opened, QList<QUrl>{opened});
     }
 
+    void scrollsByHandToItsLastElement_data() {
+        QTest::addColumn<ScreenHost::ScrollInput>("input");
+        QTest::addColumn<bool>("longDocument");
+        QTest::newRow("many entries, wheel") << ScreenHost::ScrollInput::Wheel << false;
+        QTest::newRow("many entries, drag") << ScreenHost::ScrollInput::Drag << false;
+        QTest::newRow("a long document, wheel") << ScreenHost::ScrollInput::Wheel << true;
+        QTest::newRow("a long document, drag") << ScreenHost::ScrollInput::Drag << true;
+    }
+    void scrollsByHandToItsLastElement() {
+        QFETCH(ScreenHost::ScrollInput, input);
+        QFETCH(bool, longDocument);
+        QList<Ref<GroupEntry>> entries;
+        QList<Ref<DocumentBlock>> blocks;
+        if (longDocument) {
+            entries.append(Entry(1, u"일정표"_s, true));
+            for (int i = 1; i <= 40; ++i)
+                blocks.append(
+                    Paragraph(u"%1번째 안내: 자리는 먼저 오신 순서대로 앉습니다."_s.arg(i)));
+            blocks.append(Paragraph(u"마지막으로 모이는 곳: 서울특별시 중구 세종대로 110"_s));
+        } else {
+            for (int i = 1; i <= 16; ++i)
+                entries.append(Entry(i, u"%1월 모임 안내"_s.arg(i), false));
+        }
+        QVERIFY(Show(GroupDetail{.Group = Group(),
+                                 .Description = u"을지로 일대 갤러리를 함께 둘러봅니다."_s,
+                                 .Entries = List<GroupEntry>(entries),
+                                 .Highlights = longDocument ? QString() : u"이번 주 요약"_s},
+                     {{1, DocumentOf(blocks)}}));
+        if (longDocument)
+            ExpandFirstEntryAndWait();
+        QVERIFY(m_host->ScrollToEnd(m_host->Screen(), input));
+        if (input == ScreenHost::ScrollInput::Wheel)
+            QVERIFY(
+                m_host->SaveScreenshots(QStringLiteral(BRENVIK_SCREENSHOT_DIR),
+                                        longDocument ? u"group-document-end"_s : u"group-end"_s));
+        if (longDocument) {
+            QQuickItem* last = LinkBlocksUnder(Panel()).last();
+            QVERIFY(m_host->InWindow(last));
+            const QString query = m_host->ClickFirstLink(last);
+            QVERIFY(query.contains(u"세종대로 110"_s));
+            QTRY_COMPARE(m_opened, QList<QUrl>{QUrl(AddressLinkifier::BuildMapSearchUrl(query))});
+        } else {
+            QQuickItem* highlights = m_host->Item("highlights");
+            QVERIFY(m_host->InWindow(highlights));
+            ToggleExpander(highlights);
+            QVERIFY(m_host->Item("highlightsText")->isVisible());
+        }
+    }
+
     void markupShowsLiterallyAndLoadsNothing() {
         const QString pixel = m_fixture->peer->BaseUrl().toString() + u"/pixel.png"_s;
         const QString markup = u"<b>굵게</b> &lt; <img src=\"%1\">"_s.arg(pixel);

@@ -1,6 +1,7 @@
 #include "PageScreenFixture.h"
 #include "ScreenHost.h"
 #include "VisualTree.h"
+#include "viewmodels/Command.h"
 #include "viewmodels/EntityDetailViewModel.h"
 #include "viewmodels/ItemDetailViewModel.h"
 #include "viewmodels/Lifetime.h"
@@ -209,6 +210,25 @@ private slots:
             QVERIFY(entity);
             QVERIFY(entity->Entity().IsSameObject(shown.Record()));
         }
+    }
+
+    void scrollsByHandToTheLastRelatedRow_data() { ScreenHost::AddScrollInputRows(); }
+    void scrollsByHandToTheLastRelatedRow() {
+        QFETCH(ScreenHost::ScrollInput, input);
+        QList<Ref<EntityDetail>> related;
+        for (int i = 1; i <= 12; ++i)
+            related << Related(u"e%1"_s.arg(i), u"성수 %1번 공방"_s.arg(i), i % 2);
+        const auto page = Open(FullItem(), related);
+        ScreenHost host(page.get());
+        QVERIFY(host.ScrollToEnd(host.Screen(), input));
+        if (input == ScreenHost::ScrollInput::Wheel)
+            QVERIFY(host.SaveScreenshots(QStringLiteral(BRENVIK_SCREENSHOT_DIR), u"item-end"_s));
+        QQuickItem* last = VisualTree::ItemsNamed(host.Screen(), "relatedRow").last();
+        QVERIFY(host.InWindow(last));
+        host.Click(last);
+        auto* entity = qobject_cast<EntityDetailViewModel*>(m_fixture->shell->CurrentPage());
+        QVERIFY(entity);
+        QCOMPARE(entity->Entity()->Id, u"e12"_s);
     }
 
     void serverTextShowsLiterally() {

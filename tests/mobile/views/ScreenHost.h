@@ -5,11 +5,13 @@
 #include "controls/LinkTextController.h"
 #include "viewmodels/QmlModule.h"
 
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 #include <memory>
 
 // A 420 x 860 window showing the screen that the view templates give a page view model, on the
@@ -94,6 +96,64 @@ public:
                                 Qt::NoModifier);
     }
 
+    enum class ScrollInput { Wheel, Drag };
+    // A data table over the two ways a user scrolls.
+    static void AddScrollInputRows() {
+        QTest::addColumn<ScrollInput>("input");
+        QTest::newRow("wheel") << ScrollInput::Wheel;
+        QTest::newRow("drag") << ScrollInput::Drag;
+    }
+
+    // Scrolls `view` (a scroll view or a list) to its end as a user does, through the window at
+    // the view's middle: wheel turns down, or a finger's drags upward, each followed until
+    // the view stops, until two in a row move it no further. True when the view moved (it is
+    // taller than its room) and came to rest.
+    bool ScrollToEnd(QQuickItem* view, ScrollInput input) {
+        QQuickItem* flickable = view->inherits("QQuickFlickable")
+                                    ? view
+                                    : view->property("contentItem").value<QQuickItem*>();
+        const qreal start = flickable->property("contentY").toReal();
+        const QPointF middle = view->mapToScene({view->width() / 2, view->height() / 2});
+        const QPointF stroke(0, view->height() / 3);
+        int still = 0;
+        for (int turn = 0; turn < 500 && still < 2; ++turn) {
+            const qreal before = flickable->property("contentY").toReal();
+            if (input == ScrollInput::Wheel)
+                Wheel(middle, -120);
+            else
+                Drag(middle + stroke, middle - stroke);
+            if (!QTest::qWaitFor([&] { return !flickable->property("moving").toBool(); }))
+                return false;
+            still = flickable->property("contentY").toReal() == before ? still + 1 : 0;
+        }
+        return still == 2 && flickable->property("contentY").toReal() > start;
+    }
+    // A wheel turn a tenth of a second after the last input, as the view needs time between two
+    // turns to take them as a scroll.
+    void Wheel(QPointF at, int angle) {
+        QWheelEvent wheel(at, m_window.mapToGlobal(at), {}, {0, angle}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QTest::lastMouseTimestamp += 100;
+        wheel.setTimestamp(ulong(QTest::lastMouseTimestamp));
+        QGuiApplication::sendEvent(&m_window, &wheel);
+    }
+    // A finger's press, moves and release: a scroll view flicks only under a finger and leaves a
+    // mouse's drags to its content.
+    void Drag(QPointF from, QPointF to) {
+        static QPointingDevice* const finger = QTest::createTouchDevice();
+        QTest::touchEvent(&m_window, finger).press(0, from.toPoint());
+        constexpr int Steps = 20;
+        for (int step = 1; step <= Steps; ++step)
+            QTest::touchEvent(&m_window, finger)
+                .move(0, (from + (to - from) * step / Steps).toPoint());
+        QTest::touchEvent(&m_window, finger).release(0, to.toPoint());
+    }
+    // Whether `item` is shown and wholly inside the window.
+    bool InWindow(const QQuickItem* item) const {
+        return item->isVisible() && QRectF(QPointF(), m_window.size())
+                                        .contains(item->mapRectToScene(item->boundingRect()));
+    }
+
     // Writes <folder>/<name>-light.png and <name>-dark.png.
     bool SaveScreenshots(const QString& folder, const QString& name) {
         return Screenshots::SaveLightAndDark(m_window, folder, name);
@@ -105,3 +165,5 @@ private:
     std::unique_ptr<QQuickItem> m_frame;
     std::unique_ptr<QQuickItem> m_screen;
 };
+
+Q_DECLARE_METATYPE(ScreenHost::ScrollInput)

@@ -263,6 +263,23 @@ private slots:
         }
     }
 
+    void scrollsByHandToTheLastCard_data() { ScreenHost::AddScrollInputRows(); }
+    void scrollsByHandToTheLastCard() {
+        QFETCH(ScreenHost::ScrollInput, input);
+        QVERIFY(Show(ServiceContent::NumberedEntities(15)));
+        QQuickItem* list = m_host->Item("results");
+        QVERIFY(m_host->ScrollToEnd(list, input));
+        QQuickItem* last = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, last),
+                                  Q_ARG(int, 14));
+        QVERIFY(last && m_host->InWindow(last));
+        const QString id = last->property("row").value<SearchResultItemViewModel>().Record()->Id;
+        ClickItem(last);
+        auto* entity = qobject_cast<EntityDetailViewModel*>(m_shell->CurrentPage());
+        QVERIFY(entity);
+        QCOMPARE(entity->Entity()->Id, id);
+    }
+
     void markupShowsLiterallyAndLoadsNothing() {
         const QString pixel = m_fixture->peer->BaseUrl().toString() + u"/pixel.png"_s;
         const QString markup = u"<b>굵게</b> &lt; <img src=\"%1\">"_s.arg(pixel);
