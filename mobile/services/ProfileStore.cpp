@@ -46,6 +46,12 @@ public:
         return !marker_.isEmpty() && stored.startsWith(marker_);
     }
 
+    // Whether a stored secret is the store's to resolve, so the store must be prepared.
+    bool NeedsStore(const ConnectionProfile& stored) const {
+        return IsProtected(stored.AccessToken) || IsProtected(stored.RelayToken) ||
+               IsProtected(stored.Key);
+    }
+
     bool MustMigrate() const { return migrate_; }
 
 private:
@@ -55,11 +61,15 @@ private:
 };
 
 Ref<ConnectionProfile> ReadFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > MaxFileSize)
+        return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    // The file may have grown since it was looked at.
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize)
         return {};
     JsonResult<Ref<ConnectionProfile>> read =
         ContractsJsonContext::Default().Read<Ref<ConnectionProfile>>(bytes);
@@ -114,42 +124,45 @@ void SetFilePath(QString path) {
     PathSlot() = std::move(path);
 }
 
-Ref<ConnectionProfile> Load() {
+QCoro::Task<Ref<ConnectionProfile>> LoadAsync() {
     const Ref<ConnectionProfile> stored = ReadFile(FilePath());
     if (!stored)
-        return {};
+        co_return Ref<ConnectionProfile>();
     const std::shared_ptr<ISecretStore> store = SecretStore::Current();
     Ref<ConnectionProfile> profile;
     bool migrate = false;
     try {
         SecretResolver secrets(*store);
+        if (secrets.NeedsStore(*stored))
+            co_await store->PrepareAsync();
         profile = Resolve(*stored, secrets);
         migrate = secrets.MustMigrate();
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
-        return {};
+        co_return Ref<ConnectionProfile>();
     }
     // The file is the one way in that skips the checks every other profile passes.
     if (!profile || !ConnectionPolicy::ValidateProfile(*profile).isNull())
-        return {};
+        co_return Ref<ConnectionProfile>();
     if (migrate) {
         try {
-            Save(*profile);
+            co_await SaveAsync(*profile);
         } catch (const std::bad_alloc&) {
             throw;
         } catch (...) {
             // The plain file stays as it was; the next load tries again.
         }
     }
-    return profile;
+    co_return profile;
 }
 
-void Save(const ConnectionProfile& profile) {
+QCoro::Task<> SaveAsync(ConnectionProfile profile) {
     const std::shared_ptr<ISecretStore> store = SecretStore::Current();
     const QString marker = store->Marker();
     if (marker.isEmpty())
         throw ServiceException(UnprotectedStoreMessage.toString());
+    co_await store->PrepareAsync();
 
     ConnectionProfile stored = profile;
     stored.AccessToken = Protected(*store, marker, AccessTokenKey, profile.AccessToken);

@@ -158,7 +158,9 @@ QCoro::Task<> ConnectPageViewModel::ConnectAsync(Ref<ConnectionProfile> profile)
         const Ref<ServerStatus> status = co_await client->GetStatusAsync();
         if (!self)
             co_return;
-        ProfileStore::Save(*profile);
+        co_await ProfileStore::SaveAsync(*profile);
+        if (!self)
+            co_return;
         setStatusText(status->DisplayName + ConnectedSuffix);
         if (shell_)
             shell_->NavigateRoot(shell_->OpenConnection(client));

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QVersionNumber>
@@ -58,13 +59,11 @@ ShellViewModel::ShellViewModel(Environment environment, QObject* parent)
                CurrentVersionText(), UpdateChecker::DefaultCachePath())
     , environment_(std::move(environment)) {
     lastUpdateCheck_ = environment_.Now();
-    const Ref<ConnectionProfile> profile = ProfileStore::Load();
     const Ref<UpdateManifest> cached = checker_.LoadCachedManifest();
     if (cached && cached->Required) {
         ShowUpdateNotice(cached);
     } else {
-        if (profile)
-            OpenConnection(ApiClient::Create(*profile));
+        StartDetached(OpenSavedConnectionAsync(), QStringLiteral("saved connection"));
         startPage_ = MakeShared<StartPageViewModel>();
         setCurrentPage(startPage_);
     }
@@ -176,6 +175,15 @@ bool ShellViewModel::IsStartPage() const {
     return qobject_cast<StartPageViewModel*>(currentPage_.get()) != nullptr;
 }
 
+QCoro::Task<> ShellViewModel::OpenSavedConnectionAsync() {
+    const QPointer<ShellViewModel> self(this);
+    const Ref<ConnectionProfile> profile = co_await ProfileStore::LoadAsync();
+    // The gate may have closed, or the connect page connected, while the keychain answered.
+    if (!self || !profile || connection_ || isUpdateRequired_)
+        co_return;
+    OpenConnection(ApiClient::Create(*profile));
+}
+
 ShellViewModel::PagePointer ShellViewModel::OpenConnection(std::shared_ptr<ApiClient> client) {
     searchPage_ = MakePage(environment_.Pages.Search, this, client);
     browsePage_ = nullptr;
@@ -208,36 +216,54 @@ void ShellViewModel::GoBack() {
     setCurrentPage(backStack_.takeLast());
 }
 
-ShellViewModel::PagePointer ShellViewModel::NewConnectPage() {
-    return MakeShared<ConnectPageViewModel>(this, ProfileStore::Load());
+QCoro::Task<std::shared_ptr<ConnectPageViewModel>> ShellViewModel::NewConnectPageAsync() {
+    const QPointer<ShellViewModel> self(this);
+    Ref<ConnectionProfile> saved = co_await ProfileStore::LoadAsync();
+    if (!self)
+        co_return std::shared_ptr<ConnectPageViewModel>();
+    co_return MakeShared<ConnectPageViewModel>(this, std::move(saved));
 }
 
-void ShellViewModel::ShowSection(PagePointer& cached, const std::function<PagePointer()>& make) {
+void ShellViewModel::ShowSection(PagePointer ShellViewModel::*cached,
+                                 std::function<PagePointer()> make) {
+    StartDetached(ShowSectionAsync(cached, std::move(make)), QStringLiteral("section"));
+}
+
+QCoro::Task<> ShellViewModel::ShowSectionAsync(PagePointer ShellViewModel::*cached,
+                                               std::function<PagePointer()> make) {
     if (!connection_) {
-        NavigateRoot(NewConnectPage());
-        return;
+        std::shared_ptr<ConnectPageViewModel> page = co_await NewConnectPageAsync();
+        if (!page)
+            co_return;
+        // Unless the saved profile's connection opened meanwhile: then the section shows.
+        if (!connection_) {
+            NavigateRoot(std::move(page));
+            co_return;
+        }
     }
-    if (!cached)
-        cached = make();
-    NavigateRoot(cached);
+    PagePointer& page = this->*cached;
+    if (!page)
+        page = make();
+    NavigateRoot(page);
 }
 
 void ShellViewModel::ShowSearch() {
-    ShowSection(searchPage_,
+    ShowSection(&S::searchPage_,
                 [this] { return MakePage(environment_.Pages.Search, this, connection_); });
 }
 
 void ShellViewModel::ShowFeed() {
-    ShowSection(feedPage_, [this] { return MakePage(environment_.Pages.Feed, this, connection_); });
+    ShowSection(&S::feedPage_,
+                [this] { return MakePage(environment_.Pages.Feed, this, connection_); });
 }
 
 void ShellViewModel::ShowBrowse() {
-    ShowSection(browsePage_,
+    ShowSection(&S::browsePage_,
                 [this] { return MakePage(environment_.Pages.Browse, this, connection_, false); });
 }
 
 void ShellViewModel::ShowAltBrowse() {
-    ShowSection(altBrowsePage_,
+    ShowSection(&S::altBrowsePage_,
                 [this] { return MakePage(environment_.Pages.Browse, this, connection_, true); });
 }
 
@@ -248,7 +274,13 @@ void ShellViewModel::ShowStart() {
 }
 
 void ShellViewModel::OpenAccount() {
-    NavigateTo(NewConnectPage());
+    StartDetached(OpenAccountAsync(), QStringLiteral("account page"));
+}
+
+QCoro::Task<> ShellViewModel::OpenAccountAsync() {
+    std::shared_ptr<ConnectPageViewModel> page = co_await NewConnectPageAsync();
+    if (page)
+        NavigateTo(std::move(page));
 }
 
 void ShellViewModel::HandleLink(const QString& text) {
@@ -256,10 +288,17 @@ void ShellViewModel::HandleLink(const QString& text) {
     Ref<ConnectionProfile> profile = PairingLink::TryParsePairingLink(text, error);
     if (!profile && error.isNull())
         return;
-    const auto page = MakeShared<ConnectPageViewModel>(this, ProfileStore::Load());
+    StartDetached(ShowLinkAsync(std::move(profile), std::move(error)),
+                  QStringLiteral("pairing link"));
+}
+
+QCoro::Task<> ShellViewModel::ShowLinkAsync(Ref<ConnectionProfile> linked, QString error) {
+    const std::shared_ptr<ConnectPageViewModel> page = co_await NewConnectPageAsync();
+    if (!page)
+        co_return;
     NavigateRoot(page);
-    if (profile)
-        page->ShowAccount(std::move(profile));
+    if (linked)
+        page->ShowAccount(std::move(linked));
     else
         page->setStatusText(error);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/ConnectionProfile.h"
 #include "records/Record.h"
 #include "records/UpdateManifest.h"
 #include "support/HttpClient.h"
@@ -8,6 +9,7 @@
 #include "viewmodels/ObservableObject.h"
 #include "viewmodels/ViewModelBase.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QMetaObject>
 #include <QString>
@@ -21,6 +23,7 @@
 namespace Brenvik {
 
 class ApiClient;
+class ConnectPageViewModel;
 
 // The root view model: navigation (the current page over a back stack), the cached section
 // pages, the connection (one ApiClient) and the update state, with the required-update gate that
@@ -136,6 +139,7 @@ public:
     UpdateChecker& Checker() { return checker_; }
 
     // The connection and its new search page; the cached feed and browse pages are forgotten.
+    // The saved profile's connection opens once the profile is read, which may need the keychain.
     PagePointer OpenConnection(std::shared_ptr<ApiClient> client);
     void NavigateTo(PagePointer page);
     void NavigateRoot(PagePointer page);
@@ -148,6 +152,7 @@ public:
     void OpenAccount();
 
     // A pairing link handed to the app: shown on a fresh connect page for the user to confirm.
+    // Connect pages show once the saved profile is read.
     void HandleLink(const QString& text);
 
     void ApplyUpdateManifest(const Ref<UpdateManifest>& manifest);
@@ -194,8 +199,14 @@ private:
     void setShowUpdatePrompt(bool value);
     void setIsUpdateRequired(bool value);
     void setCurrentPage(PagePointer page);
-    void ShowSection(PagePointer& cached, const std::function<PagePointer()>& make);
-    PagePointer NewConnectPage();
+    QCoro::Task<> OpenSavedConnectionAsync();
+    void ShowSection(PagePointer ShellViewModel::*cached, std::function<PagePointer()> make);
+    QCoro::Task<> ShowSectionAsync(PagePointer ShellViewModel::*cached,
+                                   std::function<PagePointer()> make);
+    QCoro::Task<> OpenAccountAsync();
+    QCoro::Task<> ShowLinkAsync(Ref<ConnectionProfile> linked, QString error);
+    // A connect page with the profile saved now; none when the shell went meanwhile.
+    QCoro::Task<std::shared_ptr<ConnectPageViewModel>> NewConnectPageAsync();
     bool CurrentIs(const char* className) const;
 
     HttpClient http_;

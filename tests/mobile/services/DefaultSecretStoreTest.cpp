@@ -1,5 +1,8 @@
 #include "services/DefaultSecretStore.h"
 
+#include "Await.h"
+#include "KeychainTestMain.h"
+#include "SecretSamples.h"
 #include "security/Base64Url.h"
 #include "security/EnvelopeCrypto.h"
 #include "services/ProfileStore.h"
@@ -11,32 +14,37 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 #include <memory>
+#include <qt6keychain/keychain.h>
 
 using namespace Brenvik;
+using namespace Brenvik::Testing::SecretSamples;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString AccessToken = u"access-9f8e7d6c5b4a"_s;
-const QString RelayToken = u"relay-1a2b3c4d5e6f"_s;
-const QString ChannelKey = Base64Url::Base64UrlEncode(QByteArray(32, '\x42'));
+Ref<ConnectionProfile> Load() {
+    return Testing::Await(ProfileStore::LoadAsync());
+}
 
-const ConnectionProfile Full{
-    .BaseUrl = u"https://home.brvk.link"_s,
-    .AccessToken = AccessToken,
-    .RelayUrl = u"https://brvk.link"_s,
-    .RouteId = u"route12345"_s,
-    .RelayToken = RelayToken,
-    .DisplayName = u"우리 집"_s,
-    .Key = ChannelKey,
-};
+void Save(const ConnectionProfile& profile) {
+    Testing::Await(ProfileStore::SaveAsync(profile));
+}
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteProfile(const QString& path, const ConnectionProfile& profile) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ContractsJsonContext::Default().Write(profile).Value());
 }
 
 // A secret as DefaultSecretStore would seal it, but under `masterKey`.
@@ -44,6 +52,16 @@ QString SealedUnder(const QByteArray& masterKey, QLatin1StringView key, const QS
     return DefaultSecretStore::SealedMarker +
            Base64Url::Base64UrlEncode(*EnvelopeCrypto::SealBytes(
                masterKey, value.toUtf8(), QByteArray(key.data(), key.size())));
+}
+
+// Empties the keychain of the master key, as on a fresh install.
+void DeleteMasterKey() {
+    auto* job = new QKeychain::DeletePasswordJob(DefaultSecretStore::KeychainService);
+    job->setAutoDelete(true);
+    job->setKey(DefaultSecretStore::MasterKeyEntry);
+    QSignalSpy finished(job, &QKeychain::Job::finished);
+    job->start();
+    QVERIFY(finished.wait(10000 * BRENVIK_TIMING_FACTOR));
 }
 
 } // namespace
@@ -81,7 +99,9 @@ private slots:
     void init() { Setup(); }
     void cleanup() { TearDown(); }
     void savedProfile_loadsThroughAFreshStore();
-    void otherMasterKey_loadsAsNone();
+    void unopenableSeals_loadAsNone_data();
+    void unopenableSeals_loadAsNone();
+    void twoFirstStarts_shareOneMasterKey();
 };
 
 // Where no session bus answers.
@@ -91,33 +111,79 @@ private slots:
     void init() { Setup(); }
     void cleanup() { TearDown(); }
     void save_failsWithinTheDeadline();
+    void load_sealedIsNoneAndPlainLoads();
 };
 
 void RealKeychainTest::savedProfile_loadsThroughAFreshStore() {
-    ProfileStore::Save(Full);
+    Save(Full);
     const QByteArray file = ReadAll(path_);
     QCOMPARE(file.count(DefaultSecretStore::SealedMarker.data()), 3);
 
     SecretStore::SetCurrent(std::make_shared<DefaultSecretStore>()); // reads the keychain again
-    const Ref<ConnectionProfile> loaded = ProfileStore::Load();
+    const Ref<ConnectionProfile> loaded = Load();
     QVERIFY(loaded);
     QCOMPARE(*loaded, Full);
     QCOMPARE(ReadAll(path_), file);
 }
 
-void RealKeychainTest::otherMasterKey_loadsAsNone() {
-    ProfileStore::Save(Full); // the keychain now holds a master key
-    const QByteArray otherKey(32, '\x17');
-    ConnectionProfile foreign = Full;
-    foreign.AccessToken = SealedUnder(otherKey, ProfileStore::AccessTokenKey, AccessToken);
-    foreign.RelayToken = SealedUnder(otherKey, ProfileStore::RelayTokenKey, RelayToken);
-    foreign.Key = SealedUnder(otherKey, ProfileStore::ChannelKeyKey, ChannelKey);
-    QFile file(path_);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(ContractsJsonContext::Default().Write(foreign).Value());
-    file.close();
+void RealKeychainTest::unopenableSeals_loadAsNone_data() {
+    QTest::addColumn<QString>("spoil"); // what becomes of each sealed text in the file
 
-    QCOMPARE(ProfileStore::Load(), Ref<ConnectionProfile>());
+    QTest::newRow("another master key") << u"other key"_s;
+    QTest::newRow("cut short") << u"cut"_s;
+    QTest::newRow("not base64url") << u"garbled"_s;
+    QTest::newRow("the marker alone") << u"marker"_s;
+}
+
+void RealKeychainTest::unopenableSeals_loadAsNone() {
+    QFETCH(QString, spoil);
+    Save(Full); // the keychain now holds a master key
+    const ConnectionProfile stored =
+        *ContractsJsonContext::Default().Read<Ref<ConnectionProfile>>(ReadAll(path_)).Value();
+    const auto spoilt = [&](const QString& sealed, QLatin1StringView key,
+                            const QString& secret) -> QString {
+        if (spoil == u"other key")
+            return SealedUnder(QByteArray(32, '\x17'), key, secret);
+        if (spoil == u"cut")
+            return sealed.chopped(8);
+        if (spoil == u"garbled")
+            return sealed + u"*!"_s;
+        return QString(DefaultSecretStore::SealedMarker);
+    };
+    ConnectionProfile changed = stored;
+    changed.AccessToken = spoilt(stored.AccessToken, ProfileStore::AccessTokenKey, AccessToken);
+    changed.RelayToken = spoilt(stored.RelayToken, ProfileStore::RelayTokenKey, RelayToken);
+    changed.Key = spoilt(stored.Key, ProfileStore::ChannelKeyKey, ChannelKey);
+    WriteProfile(path_, changed);
+    const QByteArray before = ReadAll(path_);
+
+    SecretStore::SetCurrent(std::make_shared<DefaultSecretStore>());
+    QCOMPARE(Load(), Ref<ConnectionProfile>());
+    QCOMPARE(ReadAll(path_), before);
+}
+
+void RealKeychainTest::twoFirstStarts_shareOneMasterKey() {
+    DeleteMasterKey();
+    const QDir folder(dir_->path());
+    const std::array<QString, 2> names{u"first"_s, u"second"_s};
+    const auto mark = [&](int i) { return folder.filePath(names[i] + u".mark"_s); };
+    const auto file = [&](int i) { return folder.filePath(names[i] + u".json"_s); };
+    std::array<QProcess, 2> starts;
+    for (int i = 0; i < 2; ++i)
+        starts[i].start(QStringLiteral(BRENVIK_RACE_HELPER), {file(i), mark(i), mark(1 - i)});
+    for (QProcess& start : starts) {
+        QVERIFY(start.waitForFinished(60000 * BRENVIK_TIMING_FACTOR));
+        QVERIFY2(start.exitStatus() == QProcess::NormalExit && start.exitCode() == 0,
+                 start.readAllStandardError().constData());
+    }
+
+    // The one that took the lock first made the key; the other found it on looking again.
+    QCOMPARE(int(QFile::exists(mark(0))) + int(QFile::exists(mark(1))), 1);
+    for (int i = 0; i < 2; ++i) {
+        ProfileStore::SetFilePath(file(i));
+        SecretStore::SetCurrent(std::make_shared<DefaultSecretStore>());
+        QCOMPARE(Load(), Ref<ConnectionProfile>(Full));
+    }
 }
 
 void NoKeychainTest::save_failsWithinTheDeadline() {
@@ -125,30 +191,39 @@ void NoKeychainTest::save_failsWithinTheDeadline() {
     elapsed.start();
     QString message;
     try {
-        ProfileStore::Save(Full);
+        Save(Full);
     } catch (const ServiceException& e) {
         message = e.Message();
     }
     QCOMPARE(message, DefaultSecretStore::KeychainUnavailableMessage.toString());
     QVERIFY(elapsed.elapsed() < DefaultSecretStore::KeychainDeadline.count() + 2000);
     QVERIFY(!QFile::exists(path_));
-    QCOMPARE(ProfileStore::Load(), Ref<ConnectionProfile>());
+    QCOMPARE(Load(), Ref<ConnectionProfile>());
+}
+
+void NoKeychainTest::load_sealedIsNoneAndPlainLoads() {
+    ConnectionProfile sealed = Full;
+    sealed.AccessToken =
+        SealedUnder(QByteArray(32, '\x17'), ProfileStore::AccessTokenKey, AccessToken);
+    sealed.RelayToken = QString();
+    sealed.Key = QString();
+    WriteProfile(path_, sealed);
+    QCOMPARE(Load(), Ref<ConnectionProfile>());
+
+    // Plain secrets of an older version are read without the keychain; moving them into it
+    // fails for now, and the file stays as it is.
+    const ConnectionProfile plain{.BaseUrl = Full.BaseUrl,
+                                  .AccessToken = u"plain-access-token"_s,
+                                  .DisplayName = Full.DisplayName};
+    WriteProfile(path_, plain);
+    const QByteArray before = ReadAll(path_);
+    QCOMPARE(Load(), Ref<ConnectionProfile>(plain));
+    QCOMPARE(ReadAll(path_), before);
 }
 
 int main(int argc, char** argv) {
-    const bool privateKeyring = qEnvironmentVariable("BRENVIK_PRIVATE_KEYRING") == u"1"_s;
-    if (!privateKeyring) {
-        // Whatever session this runs in, the store must find no bus.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/brenvik-no-bus");
-        qunsetenv("DISPLAY");
-    }
-    QCoreApplication app(argc, argv);
-    if (privateKeyring) {
-        RealKeychainTest test;
-        return QTest::qExec(&test, argc, argv);
-    }
-    NoKeychainTest test;
-    return QTest::qExec(&test, argc, argv);
+    return Testing::KeychainTestMain<QCoreApplication, RealKeychainTest, NoKeychainTest>(argc,
+                                                                                         argv);
 }
 
 #include "DefaultSecretStoreTest.moc"

@@ -1,5 +1,6 @@
 #include "services/ProfileStore.h"
 
+#include "Await.h"
 #include "security/Base64Url.h"
 #include "services/SecretStore.h"
 #include "services/ServiceException.h"
@@ -13,10 +14,18 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace Brenvik;
 using namespace Qt::StringLiterals;
@@ -71,6 +80,14 @@ public:
     }
 };
 
+Ref<ConnectionProfile> Load() {
+    return Testing::Await(ProfileStore::LoadAsync());
+}
+
+void Save(const ConnectionProfile& profile) {
+    Testing::Await(ProfileStore::SaveAsync(profile));
+}
+
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -121,6 +138,9 @@ private slots:
     void load_relayTokenTheStoreLacks();
     void load_unusableFiles_data();
     void load_unusableFiles();
+    void load_sizeLimit_data();
+    void load_sizeLimit();
+    void load_fifoIsNoProfile();
     void clear_deletesTheFileAndForgetsTheSecrets();
 
 private:
@@ -159,7 +179,7 @@ void ProfileStoreTest::VerifyNoSecretInFile() {
 }
 
 void ProfileStoreTest::roundTrip_keepsOnlyMarkersInTheFile() {
-    ProfileStore::Save(Full);
+    Save(Full);
 
     QCOMPARE(store_->calls, QStringList({u"Protect account_token"_s, u"Protect relay_route_token"_s,
                                          u"Protect channel_aes_key"_s}));
@@ -175,7 +195,7 @@ void ProfileStoreTest::roundTrip_keepsOnlyMarkersInTheFile() {
              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     store_->calls.clear();
-    const Ref<ConnectionProfile> loaded = ProfileStore::Load();
+    const Ref<ConnectionProfile> loaded = Load();
     QVERIFY(loaded);
     QCOMPARE(*loaded, Full);
     QCOMPARE(store_->calls, QStringList({u"Get account_token"_s, u"Get relay_route_token"_s,
@@ -186,14 +206,14 @@ void ProfileStoreTest::save_removesAbsentSecrets() {
     ConnectionProfile direct = Full;
     direct.RelayToken = u""_s;
     direct.Key = QString();
-    ProfileStore::Save(direct);
+    Save(direct);
 
     QCOMPARE(store_->calls, QStringList({u"Protect account_token"_s, u"Remove relay_route_token"_s,
                                          u"Remove channel_aes_key"_s}));
     const QJsonObject file = FileObject(path_);
     QCOMPARE(file.value(u"relayToken"_s).toString(u"missing"_s), u""_s);
     QVERIFY(file.value(u"key"_s).isNull() || file.value(u"key"_s).isUndefined());
-    QCOMPARE(ProfileStore::Load(), Ref<ConnectionProfile>(direct));
+    QCOMPARE(Load(), Ref<ConnectionProfile>(direct));
 }
 
 void ProfileStoreTest::save_refusesAStoreThatDoesNotProtect_data() {
@@ -214,24 +234,23 @@ void ProfileStoreTest::save_refusesAStoreThatDoesNotProtect() {
     store_->marker = marker;
     store_->protectResult = protectResult;
 
-    QCOMPARE(ThrownMessage([] { ProfileStore::Save(Full); }),
-             ProfileStore::UnprotectedStoreMessage.toString());
+    QCOMPARE(ThrownMessage([] { Save(Full); }), ProfileStore::UnprotectedStoreMessage.toString());
     QCOMPARE(store_->calls, calls);
     QVERIFY(!QFileInfo::exists(QFileInfo(path_).absolutePath()) ||
             QDir(QFileInfo(path_).absolutePath()).isEmpty());
 }
 
 void ProfileStoreTest::failedSave_keepsTheOldFile() {
-    ProfileStore::Save(Full);
+    Save(Full);
     const QByteArray before = ReadAll(path_);
     store_->throwOnProtect = true;
 
     ConnectionProfile other = Full;
     other.DisplayName = u"다른 집"_s;
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, ProfileStore::Save(other));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, Save(other));
 
     QCOMPARE(ReadAll(path_), before);
-    QCOMPARE(ProfileStore::Load(), Ref<ConnectionProfile>(Full));
+    QCOMPARE(Load(), Ref<ConnectionProfile>(Full));
 }
 
 void ProfileStoreTest::save_folderThatCannotBeMade() {
@@ -239,8 +258,7 @@ void ProfileStoreTest::save_folderThatCannotBeMade() {
     path_ = dir_->filePath(u"blocker/"_s + ProfileStore::FileName);
     ProfileStore::SetFilePath(path_);
 
-    QCOMPARE(ThrownMessage([] { ProfileStore::Save(Full); }),
-             ProfileStore::SaveFailedMessage.toString());
+    QCOMPARE(ThrownMessage([] { Save(Full); }), ProfileStore::SaveFailedMessage.toString());
     QCOMPARE(ReadAll(dir_->filePath(u"blocker"_s)), "x");
 }
 
@@ -249,16 +267,16 @@ void ProfileStoreTest::save_folderThatCannotBeMade() {
 void ProfileStoreTest::save_replacesTheFileInOneStep() {
     ConnectionProfile earlier = Full;
     earlier.DisplayName = u"예전 집"_s;
-    ProfileStore::Save(earlier);
+    Save(earlier);
     const QByteArray old = ReadAll(path_);
     const QString secondName = path_ + u".link"_s;
     std::filesystem::create_hard_link(QFile::encodeName(path_).constData(),
                                       QFile::encodeName(secondName).constData());
 
-    ProfileStore::Save(Full);
+    Save(Full);
 
     QCOMPARE(ReadAll(secondName), old);
-    QCOMPARE(ProfileStore::Load(), Ref<ConnectionProfile>(Full));
+    QCOMPARE(Load(), Ref<ConnectionProfile>(Full));
     const QDir folder(QFileInfo(path_).absolutePath());
     QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden),
              (QStringList{QFileInfo(path_).fileName(), QFileInfo(secondName).fileName()}));
@@ -268,7 +286,7 @@ void ProfileStoreTest::load_migratesPlainSecrets() {
     QVERIFY(QDir().mkpath(QFileInfo(path_).absolutePath()));
     WriteAll(path_, Json(Full));
 
-    const Ref<ConnectionProfile> loaded = ProfileStore::Load();
+    const Ref<ConnectionProfile> loaded = Load();
 
     QCOMPARE(loaded, Ref<ConnectionProfile>(Full));
     QCOMPARE(store_->calls, QStringList({u"Protect account_token"_s, u"Protect relay_route_token"_s,
@@ -276,7 +294,7 @@ void ProfileStoreTest::load_migratesPlainSecrets() {
     QCOMPARE(FileObject(path_).value(u"accessToken"_s).toString(),
              VaultMarker + ProfileStore::AccessTokenKey);
     store_->calls.clear();
-    QCOMPARE(ProfileStore::Load(), Ref<ConnectionProfile>(Full));
+    QCOMPARE(Load(), Ref<ConnectionProfile>(Full));
     QCOMPARE(store_->calls.size(), 3); // three reads, no second migration
 }
 
@@ -286,11 +304,11 @@ void ProfileStoreTest::load_failedMigrationLeavesTheFile() {
     WriteAll(path_, plain);
     store_->throwOnProtect = true;
 
-    QCOMPARE(ProfileStore::Load(), Ref<ConnectionProfile>(Full));
+    QCOMPARE(Load(), Ref<ConnectionProfile>(Full));
     QCOMPARE(ReadAll(path_), plain);
 
     store_->throwOnProtect = false; // the next load tries again
-    QCOMPARE(ProfileStore::Load(), Ref<ConnectionProfile>(Full));
+    QCOMPARE(Load(), Ref<ConnectionProfile>(Full));
     QVERIFY(ReadAll(path_) != plain);
 }
 
@@ -310,7 +328,7 @@ void ProfileStoreTest::load_unresolvedSecrets() {
     QFETCH(QString, member);
     QFETCH(QString, resolved);
     QFETCH(bool, throws);
-    ProfileStore::Save(Full);
+    Save(Full);
     const QByteArray before = ReadAll(path_);
     if (resolved.isNull())
         store_->values.remove(member);
@@ -318,17 +336,17 @@ void ProfileStoreTest::load_unresolvedSecrets() {
         store_->values.insert(member, resolved);
     store_->throwOnGet = throws;
 
-    QCOMPARE(ProfileStore::Load(), Ref<ConnectionProfile>());
+    QCOMPARE(Load(), Ref<ConnectionProfile>());
     QCOMPARE(ReadAll(path_), before);
 }
 
 void ProfileStoreTest::load_relayTokenTheStoreLacks() {
-    ProfileStore::Save(Full);
+    Save(Full);
     store_->values.remove(ProfileStore::RelayTokenKey);
 
     ConnectionProfile expected = Full;
     expected.RelayToken = QString();
-    QCOMPARE(ProfileStore::Load(), Ref<ConnectionProfile>(expected));
+    QCOMPARE(Load(), Ref<ConnectionProfile>(expected));
 }
 
 void ProfileStoreTest::load_unusableFiles_data() {
@@ -355,19 +373,71 @@ void ProfileStoreTest::load_unusableFiles() {
     QVERIFY(QDir().mkpath(QFileInfo(path_).absolutePath()));
     WriteAll(path_, content);
 
-    QCOMPARE(ProfileStore::Load(), Ref<ConnectionProfile>());
+    QCOMPARE(Load(), Ref<ConnectionProfile>());
     QCOMPARE(ReadAll(path_), content);
     for (const QString& call : std::as_const(store_->calls))
         QVERIFY2(!call.startsWith(u"Protect"_s), qPrintable(call));
 }
 
+void ProfileStoreTest::load_sizeLimit_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("at the limit") << ProfileStore::MaxFileSize << true;
+    QTest::newRow("a byte over") << ProfileStore::MaxFileSize + 1 << false;
+}
+
+void ProfileStoreTest::load_sizeLimit() {
+    QFETCH(qint64, size);
+    QFETCH(bool, loads);
+    Save(Full);
+    QByteArray padded = ReadAll(path_);
+    padded.append(QByteArray(size - padded.size(), ' ')); // still a valid profile
+    WriteAll(path_, padded);
+
+    QCOMPARE(Load(), loads ? Ref<ConnectionProfile>(Full) : Ref<ConnectionProfile>());
+}
+
+void ProfileStoreTest::load_fifoIsNoProfile() {
+    QVERIFY(QDir().mkpath(QFileInfo(path_).absolutePath()));
+    const QByteArray fifo = QFile::encodeName(path_);
+    QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+
+    // Opening the FIFO waits for a writer. One comes after a while, so that a load that opens it
+    // ends, and the test fails instead of hanging.
+    std::mutex mutex;
+    std::condition_variable loaded;
+    bool done = false;
+    std::atomic<bool> unblocked = false;
+    std::thread writer([&] {
+        std::unique_lock lock(mutex);
+        if (loaded.wait_for(lock, std::chrono::seconds(5 * BRENVIK_TIMING_FACTOR),
+                            [&] { return done; }))
+            return;
+        const int fd = open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        unblocked = fd >= 0;
+        if (fd >= 0)
+            close(fd);
+    });
+    const Ref<ConnectionProfile> profile = Load();
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+    }
+    loaded.notify_one();
+    writer.join();
+
+    QCOMPARE(profile, Ref<ConnectionProfile>());
+    QVERIFY(!unblocked);
+    QVERIFY(QFile::remove(path_));
+}
+
 void ProfileStoreTest::clear_deletesTheFileAndForgetsTheSecrets() {
-    QCOMPARE(ProfileStore::Load(), Ref<ConnectionProfile>()); // no file yet
-    QVERIFY(QDir().mkpath(path_));                            // a folder in the file's place
-    QCOMPARE(ProfileStore::Load(), Ref<ConnectionProfile>());
+    QCOMPARE(Load(), Ref<ConnectionProfile>()); // no file yet
+    QVERIFY(QDir().mkpath(path_));              // a folder in the file's place
+    QCOMPARE(Load(), Ref<ConnectionProfile>());
     QVERIFY(QDir().rmdir(path_));
 
-    ProfileStore::Save(Full);
+    Save(Full);
     store_->calls.clear();
     ProfileStore::Clear();
 
@@ -375,7 +445,7 @@ void ProfileStoreTest::clear_deletesTheFileAndForgetsTheSecrets() {
     QCOMPARE(store_->calls, QStringList({u"Remove account_token"_s, u"Remove relay_route_token"_s,
                                          u"Remove channel_aes_key"_s}));
     QVERIFY(store_->values.isEmpty());
-    QCOMPARE(ProfileStore::Load(), Ref<ConnectionProfile>());
+    QCOMPARE(Load(), Ref<ConnectionProfile>());
     ProfileStore::Clear(); // nothing to delete is no failure
 }
 

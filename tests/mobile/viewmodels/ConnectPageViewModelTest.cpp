@@ -98,13 +98,14 @@ private slots:
 
 private:
     std::shared_ptr<ConnectPageViewModel> ShowConnectPage() {
-        auto page = MakeShared<ConnectPageViewModel>(shell.get(), ProfileStore::Load());
+        auto page = MakeShared<ConnectPageViewModel>(shell.get(),
+                                                     Testing::Await(ProfileStore::LoadAsync()));
         shell->NavigateRoot(page);
         return page;
     }
 
     void VerifyConnectedTo(const ConnectionProfile& profile) {
-        QCOMPARE(ProfileStore::Load(), Ref<ConnectionProfile>(profile));
+        QCOMPARE(Testing::Await(ProfileStore::LoadAsync()), Ref<ConnectionProfile>(profile));
         QVERIFY(shell->Connection());
         QVERIFY(!fixture->madePages.isEmpty());
         QCOMPARE(shell->CurrentPagePointer(), fixture->madePages.last().lock());
@@ -262,7 +263,7 @@ void ConnectPageViewModelTest::releasedWhileHeld_appliesNothing() {
 }
 
 void ConnectPageViewModelTest::offeredAccount_confirmAndDecline() {
-    ProfileStore::Save(fixture->PeerProfile(u"예전 서버"_s));
+    Testing::Await(ProfileStore::SaveAsync(fixture->PeerProfile(u"예전 서버"_s)));
     auto page = ShowConnectPage();
     QCOMPARE(page->SavedHint(), ConnectPageViewModel::SavedHintPrefix + u"예전 서버"_s);
     QVERIFY(page->SavedAccountLine().isNull());
@@ -309,7 +310,7 @@ void ConnectPageViewModelTest::offeredAccount_confirmAndDecline() {
 }
 
 void ConnectPageViewModelTest::forgetSaved() {
-    ProfileStore::Save(fixture->PeerProfile());
+    Testing::Await(ProfileStore::SaveAsync(fixture->PeerProfile()));
     auto page = ShowConnectPage();
     Testing::NotificationRecorder recorder(page.get());
 
@@ -323,7 +324,7 @@ void ConnectPageViewModelTest::forgetSaved() {
 }
 
 void ConnectPageViewModelTest::forgetSaved_failureKeepsTheSavedProfile() {
-    ProfileStore::Save(fixture->PeerProfile());
+    Testing::Await(ProfileStore::SaveAsync(fixture->PeerProfile()));
     auto page = ShowConnectPage();
     const QString hint = page->SavedHint();
     const QString file = ProfileStore::FilePath();

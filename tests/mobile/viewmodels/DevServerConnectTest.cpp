@@ -48,7 +48,7 @@ void DevServerConnectTest::connectsByPrintedLinkAndCode() {
         QVERIFY(qobject_cast<SearchViewModel*>(shell->CurrentPage()));
         QVERIFY(shell->IsSearchPage());
         QVERIFY(shell->BackStack().isEmpty());
-        const Ref<ConnectionProfile> saved = ProfileStore::Load();
+        const Ref<ConnectionProfile> saved = Testing::Await(ProfileStore::LoadAsync());
         QVERIFY(saved);
         QCOMPARE(saved->BaseUrl, address);
         shell.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Await.h"
 #include "PairingPeer.h"
 #include "ServicePeer.h"
 #include "TestHttpServer.h"

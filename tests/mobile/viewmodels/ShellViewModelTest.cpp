@@ -81,7 +81,7 @@ void ShellViewModelTest::version_isTheBuildsVersion() {
 }
 
 void ShellViewModelTest::requiredCachedManifest_locksOnTheNotice() {
-    ProfileStore::Save(fixture->PeerProfile());
+    Testing::Await(ProfileStore::SaveAsync(fixture->PeerProfile()));
     CacheManifest(Manifest(true, u"9.1.0"_s));
 
     auto shell = fixture->MakeShell();
@@ -131,7 +131,7 @@ void ShellViewModelTest::noProfile_searchTabOpensConnectPage() {
 }
 
 void ShellViewModelTest::savedProfile_opensConnection_andCachesSections() {
-    ProfileStore::Save(fixture->PeerProfile());
+    Testing::Await(ProfileStore::SaveAsync(fixture->PeerProfile()));
     auto shell = fixture->MakeShell();
     QVERIFY(shell->Connection());
     QVERIFY(shell->IsStartPage());
@@ -156,7 +156,7 @@ void ShellViewModelTest::savedProfile_opensConnection_andCachesSections() {
 }
 
 void ShellViewModelTest::sectionWithoutPages_staysPut() {
-    ProfileStore::Save(fixture->PeerProfile());
+    Testing::Await(ProfileStore::SaveAsync(fixture->PeerProfile()));
     ShellViewModel shell(ShellViewModel::Environment{
         .DefaultAddress = fixture->peer->BaseUrl().toString(),
         .Pages = {.Search = fixture->TestPages().Search, .Feed = {}, .Browse = {}}});
@@ -169,7 +169,7 @@ void ShellViewModelTest::sectionWithoutPages_staysPut() {
 }
 
 void ShellViewModelTest::realPages_sectionFlags() {
-    ProfileStore::Save(fixture->PeerProfile());
+    Testing::Await(ProfileStore::SaveAsync(fixture->PeerProfile()));
     auto shell = fixture->MakeShellWith(ShellViewModel::RealSectionPages());
     shell->ShowSearch();
     QVERIFY(qobject_cast<SearchViewModel*>(shell->CurrentPage()));
@@ -183,7 +183,7 @@ void ShellViewModelTest::realPages_sectionFlags() {
 }
 
 void ShellViewModelTest::openAccount_thenGoBack() {
-    ProfileStore::Save(fixture->PeerProfile());
+    Testing::Await(ProfileStore::SaveAsync(fixture->PeerProfile()));
     auto shell = fixture->MakeShell();
     shell->ShowFeed();
     const auto feed = shell->CurrentPagePointer();

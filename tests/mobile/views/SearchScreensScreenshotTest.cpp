@@ -155,7 +155,7 @@ private slots:
         Screenshots::UsePalette(false);
         m_fixture.emplace();
         m_fixture->peer->SetContent(Places());
-        ProfileStore::Save(m_fixture->PeerProfile());
+        Testing::Await(ProfileStore::SaveAsync(m_fixture->PeerProfile()));
         m_app = std::make_unique<App>(
             ShellViewModel::Environment{.DefaultAddress = m_fixture->peer->BaseUrl().toString(),
                                         .Pages = ShellViewModel::RealSectionPages()});
