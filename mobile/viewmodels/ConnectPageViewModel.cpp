@@ -9,6 +9,7 @@
 #include "services/ServerAddress.h"
 #include "viewmodels/ExternalAddress.h"
 #include "viewmodels/OperationFailure.h"
+#include "viewmodels/PageOperation.h"
 #include "viewmodels/PropertyNames.h"
 #include "viewmodels/SharedTexts.h"
 #include "viewmodels/ShellViewModel.h"
@@ -143,33 +144,33 @@ QCoro::Task<> ConnectPageViewModel::SubmitAsync() {
 
 QCoro::Task<> ConnectPageViewModel::ConnectAsync(Ref<ConnectionProfile> profile) {
     if (isBusy_ || !profile)
-        co_return;
+        return NothingToRun();
     const QString refusal = ConnectionPolicy::ValidateProfile(*profile);
     if (!refusal.isNull()) {
         setStatusText(refusal);
-        co_return;
+        return NothingToRun();
     }
+    std::shared_ptr<ApiClient> client = ApiClient::Create(*profile);
+    return RunOperation(
+        this, &C::setIsBusy,
+        [this, client, tested = *profile] {
+            setStatusText(TestingText.toString());
+            return TestAndSaveAsync(client, tested);
+        },
+        [this, client](const ServerStatus& status) {
+            setStatusText(status.DisplayName + ConnectedSuffix);
+            if (shell_)
+                shell_->NavigateRoot(shell_->OpenConnection(client));
+        });
+}
 
-    QPointer<ConnectPageViewModel> self(this);
-    setIsBusy(true);
-    setStatusText(TestingText.toString());
-    try {
-        const std::shared_ptr<ApiClient> client = ApiClient::Create(*profile);
-        const Ref<ServerStatus> status = co_await client->GetStatusAsync();
-        if (!self)
-            co_return;
-        co_await ProfileStore::SaveAsync(*profile);
-        if (!self)
-            co_return;
-        setStatusText(status->DisplayName + ConnectedSuffix);
-        if (shell_)
-            shell_->NavigateRoot(shell_->OpenConnection(client));
-    } catch (...) {
-        if (self)
-            setStatusText(FailureText(std::current_exception()));
-    }
-    if (self)
-        setIsBusy(false);
+QCoro::Task<Ref<ServerStatus>>
+ConnectPageViewModel::TestAndSaveAsync(std::shared_ptr<ApiClient> client,
+                                       ConnectionProfile profile) {
+    Ref<ServerStatus> status = co_await ForPage(this, client->GetStatusAsync());
+    Required(status); // a reply that is none passes no test
+    co_await ProfileStore::SaveAsync(std::move(profile));
+    co_return status;
 }
 
 QCoro::Task<> ConnectPageViewModel::ScanAsync() {

@@ -2,6 +2,7 @@
 
 #include "records/ConnectionProfile.h"
 #include "records/Record.h"
+#include "records/ServerStatus.h"
 #include "viewmodels/Command.h"
 #include "viewmodels/ViewModelBase.h"
 
@@ -12,9 +13,11 @@
 #include <QUrl>
 #include <QtQmlIntegration>
 #include <functional>
+#include <memory>
 
 namespace Brenvik {
 
+class ApiClient;
 class ShellViewModel;
 
 // The page that connects the app to a server: by a pasted or typed pairing link or code, by a
@@ -148,6 +151,11 @@ signals:
     void SavedHintChanged();
 
 private:
+    // The test call, then the save: a profile is saved only once its server answered, and not
+    // when the page went meanwhile.
+    [[nodiscard]] QCoro::Task<Ref<ServerStatus>> TestAndSaveAsync(std::shared_ptr<ApiClient> client,
+                                                                  ConnectionProfile profile);
+
     QPointer<ShellViewModel> shell_;
     Ref<ConnectionProfile> savedProfile_;
     QString inputText_;
