@@ -277,7 +277,9 @@ QByteArray ApiClient::BuildSealedRequest(const QByteArray& method, const QString
 
 RawResponse ApiClient::ReadResponse(const HttpResponse& response,
                                     const std::optional<QString>& requestId) const {
-    if (!requestId || response.Status != 200)
+    // On the sealed channel any 2xx must open, whoever answered it: a relay or anyone on the way
+    // can set an outer status, but only the server can seal. Error statuses pass on unopened.
+    if (!requestId || !response.IsSuccessStatus())
         return RawResponse{response.Status, response.Body};
     const Ref<EnvelopeResponse> envelope =
         EnvelopeCrypto::OpenResponse(*channelKey_, *requestId, response.Body);

@@ -128,21 +128,24 @@ private slots:
 
     void directFailureGoesToRediscoveredAddressThenRelay_data() {
         QTest::addColumn<bool>("rediscoverB");
-        QTest::addColumn<bool>("hangUp"); // A fails by hanging up instead of 502
-        QTest::newRow("same address, 502") << false << false;
-        QTest::newRow("same address, hang-up") << false << true;
-        QTest::newRow("address B, 502") << true << false;
+        QTest::addColumn<int>("failure"); // the status of the direct replies; 0: A hangs up
+        QTest::newRow("same address, 502") << false << 502;
+        QTest::newRow("same address, 530") << false << 530;
+        QTest::newRow("same address, hang-up") << false << 0;
+        QTest::newRow("address B, 502") << true << 502;
+        QTest::newRow("address B, 530") << true << 530;
     }
 
     void directFailureGoesToRediscoveredAddressThenRelay() {
         QFETCH(bool, rediscoverB);
-        QFETCH(bool, hangUp);
+        QFETCH(int, failure);
+        const bool hangUp = failure == 0;
         TestHttpServer a;
         RawFaultServer hangingA(RawFaultServer::Fault::HangUpAfterRequest);
         TestHttpServer b;
         TestHttpServer relay;
-        a.Route("GET", "/api/status", Status(502));
-        b.Route("GET", "/api/status", Status(502));
+        a.Route("GET", "/api/status", Status(failure));
+        b.Route("GET", "/api/status", Status(failure));
         const QUrl aUrl = hangUp ? hangingA.BaseUrl() : a.BaseUrl();
         ScriptDiscovery(relay, {Status(200, Endpoint(aUrl)),
                                 Status(200, Endpoint(rediscoverB ? b.BaseUrl() : aUrl))});
@@ -251,18 +254,25 @@ private slots:
         QCOMPARE(Await(client->GetStatusAsync()).Message, P::NoBaseUrlMessage.toString());
     }
 
-    void sealedViaRelay502IsNotOpened() {
+    void sealedViaRelayFailureIsNotOpened_data() {
+        QTest::addColumn<int>("failure");
+        QTest::newRow("502") << 502;
+        QTest::newRow("530") << 530;
+    }
+
+    void sealedViaRelayFailureIsNotOpened() {
+        QFETCH(int, failure);
         TestHttpServer origin;
         TestHttpServer relay;
-        origin.Route("POST", "/api/env", Status(502, "not sealed"));
+        origin.Route("POST", "/api/env", Status(failure, "not sealed"));
         ScriptDiscovery(relay, {Status(200, Endpoint(origin.BaseUrl()))});
-        relay.Route("POST", RelayedSealedPath, Status(502, "not sealed either"));
+        relay.Route("POST", RelayedSealedPath, Status(failure, "not sealed either"));
         ConnectionProfile profile = RelayProfile(origin.BaseUrl(), relay.BaseUrl());
         profile.Key = KeyText();
         const ScopedClient client(profile);
 
         const Outcome<OperationResult> outcome = Await(client->RunSearchActionAsync());
-        QCOMPARE(outcome.Message, ApiClient::DefaultMessage(502));
+        QCOMPARE(outcome.Message, ApiClient::DefaultMessage(failure));
         const QList<RecordedRequest> direct = origin.Requests();
         const QList<RecordedRequest> relayed = relay.Requests();
         QCOMPARE(direct.size(), 1);
@@ -275,6 +285,30 @@ private slots:
         QVERIFY(first && second);
         QCOMPARE(second->Path, u"/api/task"_s);
         QVERIFY(first->RequestId != second->RequestId); // a new id for every attempt
+    }
+
+    // The relay can set any outer status but cannot seal: a plain record under a 2xx is refused.
+    void sealedViaRelayOnlyAnOpenedReplyIsData_data() {
+        QTest::addColumn<int>("outerStatus");
+        for (const int status : {201, 203, 204, 206})
+            QTest::newRow(qPrintable(QString::number(status))) << status;
+    }
+
+    void sealedViaRelayOnlyAnOpenedReplyIsData() {
+        QFETCH(int, outerStatus);
+        TestHttpServer origin;
+        TestHttpServer relay;
+        origin.Route("POST", "/api/env", Status(502, "not sealed"));
+        ScriptDiscovery(relay, {Status(200, Endpoint(origin.BaseUrl()))});
+        relay.Route("POST", RelayedSealedPath, Status(outerStatus, "{\"displayName\":\"위조\"}"));
+        ConnectionProfile profile = RelayProfile(origin.BaseUrl(), relay.BaseUrl());
+        profile.Key = KeyText();
+        const ScopedClient client(profile);
+
+        const Outcome<ServerStatus> outcome = Await(client->GetStatusAsync());
+        QCOMPARE(outcome.Kind, u"api"_s);
+        QCOMPARE(outcome.Message, P::UnopenableReplyMessage.toString());
+        QCOMPARE(relay.Requests().size(), 3); // discovery twice, then the relayed request
     }
 
     void directStallEndsAtTheDeadlineWithoutRelay() {

@@ -11,7 +11,7 @@ namespace P = Brenvik::ApiProtocol;
 namespace {
 
 // How the sealed endpoint spoils its reply.
-enum class Spoil { None, OtherRequestId, OtherKey, FlippedTag, Garbage27, Empty, Outer502 };
+enum class Spoil { None, OtherRequestId, OtherKey, FlippedTag, Garbage27, Empty, Plain };
 
 QString Default(int status) {
     return ApiClient::DefaultMessage(status);
@@ -125,53 +125,64 @@ private slots:
 
     void sealedRepliesThatDoNotOpen_data() {
         QTest::addColumn<Spoil>("spoil");
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("outerStatus");
+        QTest::addColumn<QString>("expected"); // null: the opened reply is the result
         const QString unopenable = P::UnopenableReplyMessage.toString();
-        QTest::newRow("sealed for another request") << Spoil::OtherRequestId << unopenable;
-        QTest::newRow("sealed with another key") << Spoil::OtherKey << unopenable;
-        QTest::newRow("flipped tag") << Spoil::FlippedTag << unopenable;
-        QTest::newRow("27 bytes") << Spoil::Garbage27 << unopenable;
-        QTest::newRow("empty") << Spoil::Empty << unopenable;
-        QTest::newRow("outer 502 passed on unopened") << Spoil::Outer502 << Default(502);
+        QTest::newRow("sealed for another request") << Spoil::OtherRequestId << 200 << unopenable;
+        QTest::newRow("sealed with another key") << Spoil::OtherKey << 200 << unopenable;
+        QTest::newRow("flipped tag") << Spoil::FlippedTag << 200 << unopenable;
+        QTest::newRow("27 bytes") << Spoil::Garbage27 << 200 << unopenable;
+        QTest::newRow("empty") << Spoil::Empty << 200 << unopenable;
+        // Only the server can seal; anyone on the way can set a status.
+        for (const int status : {201, 203, 204, 206})
+            QTest::newRow(qPrintable(u"plain record under %1"_s.arg(status)))
+                << Spoil::Plain << status << unopenable;
+        QTest::newRow("sealed under 206 opens") << Spoil::None << 206 << QString();
+        QTest::newRow("plain 502 passed on unopened") << Spoil::Plain << 502 << Default(502);
     }
 
     void sealedRepliesThatDoNotOpen() {
         QFETCH(Spoil, spoil);
+        QFETCH(int, outerStatus);
         QFETCH(QString, expected);
         TestHttpServer origin;
-        origin.Route("POST", "/api/env", [spoil](const Testing::RecordedRequest& request) {
-            const Ref<EnvelopeRequest> envelope = OpenRequest(request.Body);
-            const QString id = envelope ? envelope->RequestId : QString();
-            const QByteArray inner = Message("열림");
-            QByteArray body;
-            switch (spoil) {
-            case Spoil::None:
-                body = SealReply(id, 200, inner);
-                break;
-            case Spoil::OtherRequestId:
-                body = SealReply(*EnvelopeCrypto::NewRequestId(), 200, inner);
-                break;
-            case Spoil::OtherKey:
-                body = SealReply(id, 200, inner, OtherChannelKey());
-                break;
-            case Spoil::FlippedTag:
-                body = SealReply(id, 200, inner);
-                body[body.size() - 1] = char(body.back() ^ 0x01);
-                break;
-            case Spoil::Garbage27:
-                body = QByteArray(27, 'g');
-                break;
-            case Spoil::Empty:
-                break;
-            case Spoil::Outer502:
-                return TestReply{.Status = 502, .Body = "bad gateway", .ContentType = "text/plain"};
-            }
-            return TestReply{.Body = body, .ContentType = "application/octet-stream"};
-        });
+        origin.Route(
+            "POST", "/api/env", [spoil, outerStatus](const Testing::RecordedRequest& request) {
+                const Ref<EnvelopeRequest> envelope = OpenRequest(request.Body);
+                const QString id = envelope ? envelope->RequestId : QString();
+                const QByteArray inner = Message("열림");
+                QByteArray body;
+                switch (spoil) {
+                case Spoil::None:
+                    body = SealReply(id, 200, inner);
+                    break;
+                case Spoil::OtherRequestId:
+                    body = SealReply(*EnvelopeCrypto::NewRequestId(), 200, inner);
+                    break;
+                case Spoil::OtherKey:
+                    body = SealReply(id, 200, inner, OtherChannelKey());
+                    break;
+                case Spoil::FlippedTag:
+                    body = SealReply(id, 200, inner);
+                    body[body.size() - 1] = char(body.back() ^ 0x01);
+                    break;
+                case Spoil::Garbage27:
+                    body = QByteArray(27, 'g');
+                    break;
+                case Spoil::Empty:
+                    break;
+                case Spoil::Plain:
+                    return TestReply::Json(Message("위조"), outerStatus);
+                }
+                return TestReply{
+                    .Status = outerStatus, .Body = body, .ContentType = "application/octet-stream"};
+            });
         const ScopedClient client(SealedProfile(origin.BaseUrl()));
         const Outcome<OperationResult> outcome = Await(client->RunSearchActionAsync());
-        QCOMPARE(outcome.Kind, u"api"_s);
         QCOMPARE(outcome.Message, expected);
+        QCOMPARE(outcome.Kind, expected.isNull() ? QString() : u"api"_s);
+        if (expected.isNull())
+            QCOMPARE(outcome.Value->Message, u"열림"_s);
         QCOMPARE(origin.RequestCount(), 1);
     }
 
