@@ -2,7 +2,9 @@
 
 #include <QCoroNetworkReply>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +15,6 @@ namespace {
 constexpr auto CancelledMessage = "The request was cancelled"_L1;
 constexpr auto InvalidAddressMessage = "The request address is not an absolute URL"_L1;
 constexpr auto AbandonedMessage = "The request was abandoned before it completed"_L1;
-constexpr auto OversizedMessage = "The reply body is larger than the client accepts"_L1;
 
 // Deletes the reply once the exchange is over, unless its access manager already did.
 struct ReplyOwner {
@@ -23,6 +24,35 @@ struct ReplyOwner {
             Reply->deleteLater();
     }
 };
+
+// Deletes an access manager on a thread of its own: its destructor waits, for seconds if need
+// be, for its network thread, which a peer can keep busy, and the client's thread never waits.
+void DeleteOffThread(QNetworkAccessManager* manager) {
+    manager->setParent(nullptr);
+    QThread* reaper = QThread::create([manager] { delete manager; });
+    manager->moveToThread(reaper);
+    QObject::connect(reaper, &QThread::finished, reaper, &QObject::deleteLater);
+    reaper->start();
+}
+
+constexpr qsizetype LargeBodySize = qsizetype(1) << 20;
+
+// Appends what the reply holds to `body`, reading at most one byte beyond the cap; false when
+// the body passed the cap. The bytes go straight into `body`: a copy per read would churn the
+// heap, and interleaved with the network layer's own allocations its blocks do not coalesce,
+// which cost as much again as the body. A large body gets one buffer of the cap's size, whose
+// untouched pages cost nothing, instead of growing by copies.
+bool ReadInto(QNetworkReply& reply, QByteArray& body) {
+    const qsizetype start = body.size();
+    const qint64 wanted =
+        std::min(reply.bytesAvailable(), qint64(HttpClient::MaxBodySize + 1 - start));
+    if (start + wanted > LargeBodySize && body.capacity() <= HttpClient::MaxBodySize)
+        body.reserve(HttpClient::MaxBodySize + 1);
+    body.resize(start + qsizetype(wanted));
+    const qint64 read = reply.read(body.data() + start, wanted);
+    body.resize(start + qsizetype(std::max<qint64>(read, 0)));
+    return body.size() <= HttpClient::MaxBodySize;
+}
 
 [[nodiscard]] HttpResponse Failure(HttpResponse::Outcome outcome, QString message) {
     return HttpResponse{.Result = outcome, .Error = std::move(message)};
@@ -46,7 +76,8 @@ QString TimeoutMessage(std::chrono::milliseconds timeout) {
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (IsTransportError(reply.error()) || !status.isValid())
         return Failure(HttpResponse::Outcome::TransportFailed, reply.errorString());
-    body += reply.readAll();
+    if (!ReadInto(reply, body))
+        return Failure(HttpResponse::Outcome::TransportFailed, HttpClient::OversizedMessage);
     return HttpResponse{
         .Result = HttpResponse::Outcome::Received,
         .Status = status.toInt(),
@@ -59,18 +90,49 @@ QString TimeoutMessage(std::chrono::milliseconds timeout) {
 
 } // namespace
 
+// Counts an exchange against the manager that carries it, for as long as the exchange lasts.
+struct HttpClient::ExchangeScope {
+    HttpClient& Client;
+    QNetworkAccessManager* const Manager;
+    bool GivenUp = false;
+
+    explicit ExchangeScope(HttpClient& client)
+        : Client(client)
+        , Manager(client.manager_) {
+        ++Client.exchanges_[Manager];
+    }
+    ~ExchangeScope() { Client.EndExchange(Manager, GivenUp); }
+    ExchangeScope(const ExchangeScope&) = delete;
+    ExchangeScope& operator=(const ExchangeScope&) = delete;
+};
+
 HttpClient::HttpClient(std::chrono::milliseconds timeout, QObject* parent)
     : QObject(parent)
-    , timeout_(timeout) {
-    manager_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-}
+    , manager_(NewManager())
+    , timeout_(timeout) {}
 
 HttpClient::~HttpClient() {
     // Exchanges still pending end now, as transport failures, rather than waiting forever on
-    // replies that the access manager is about to delete.
-    const QList<QNetworkReply*> replies = manager_.findChildren<QNetworkReply*>();
+    // replies that their access managers are about to delete.
+    const QList<QNetworkReply*> replies = findChildren<QNetworkReply*>();
     for (QNetworkReply* reply : replies)
         reply->abort();
+}
+
+QNetworkAccessManager* HttpClient::NewManager() {
+    auto* manager = new QNetworkAccessManager(this);
+    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    return manager;
+}
+
+void HttpClient::EndExchange(QNetworkAccessManager* manager, bool givenUp) {
+    if (givenUp && manager == manager_)
+        manager_ = NewManager();
+    if (--exchanges_[manager] > 0)
+        return;
+    exchanges_.remove(manager);
+    if (manager != manager_)
+        DeleteOffThread(manager);
 }
 
 QCoro::Task<HttpResponse> HttpClient::GetAsync(QUrl url, std::stop_token cancellation) {
@@ -87,7 +149,8 @@ QCoro::Task<HttpResponse> HttpClient::SendAsync(QByteArray method, QNetworkReque
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     const std::chrono::milliseconds timeout = timeout_;
-    const ReplyOwner owner{manager_.sendCustomRequest(request, method, body)};
+    ExchangeScope exchange(*this);
+    const ReplyOwner owner{exchange.Manager->sendCustomRequest(request, method, body)};
     const QPointer<QNetworkReply> reply = owner.Reply;
 
     // Aborting is queued rather than done inside the timer or the stop callback, so the
@@ -104,23 +167,33 @@ QCoro::Task<HttpResponse> HttpClient::SendAsync(QByteArray method, QNetworkReque
         QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
     });
 
-    // The body is drained as it arrives, so a reply beyond the cap is cut off there instead of
-    // being buffered whole.
+    // The body is drained as it arrives, and refused as soon as it is known to pass the cap (by
+    // its declared length, or by what arrived); from then on nothing more is read, so the
+    // network layer stops at its read buffer until the abort runs.
     QByteArray received;
     bool oversized = false;
+    const auto refuse = [&received, &oversized, reply] {
+        oversized = true;
+        received = QByteArray();
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
     const QObject drainScope;
-    QObject::connect(reply, &QNetworkReply::readyRead, &drainScope, [&received, &oversized, reply] {
-        if (oversized)
-            return;
-        received += reply->readAll();
-        if (received.size() > MaxBodySize) {
-            oversized = true;
-            received.clear();
-            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-        }
+    // Queued: the size reaches the network layer only once the access manager has taken the
+    // request up; set at once, it is lost and the body flows unthrottled.
+    QMetaObject::invokeMethod(
+        reply, [reply] { reply->setReadBufferSize(ReadBufferSize); }, Qt::QueuedConnection);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &drainScope, [refuse, reply] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > MaxBodySize)
+            refuse();
     });
+    QObject::connect(reply, &QNetworkReply::readyRead, &drainScope,
+                     [&received, &oversized, refuse, reply] {
+                         if (!oversized && !ReadInto(*reply, received))
+                             refuse();
+                     });
 
     co_await reply.data();
+    exchange.GivenUp = timedOut || oversized || cancellation.stop_requested();
 
     if (cancellation.stop_requested())
         co_return Failure(HttpResponse::Outcome::Cancelled, CancelledMessage);

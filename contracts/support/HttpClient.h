@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -27,9 +28,15 @@ struct HttpResponse {
     bool IsSuccessStatus() const { return Result == Outcome::Received && Status / 100 == 2; }
 };
 
-// The HTTP client of one service: one access manager that never follows redirects, and a
+// The HTTP client of one service: an access manager that never follows redirects, and a
 // deadline on the whole exchange (the access manager's transfer time-out only measures
 // inactivity, so a server that trickles bytes would never trip it).
+//
+// An exchange that the client gives up (deadline, cancellation, cap) takes its access manager
+// out of service: the manager's network thread can stay busy with that connection (over plain
+// HTTP it reads an endless header byte by byte for as long as the peer sends one) and would
+// never send the requests queued behind it. Later requests go through a fresh manager; the old
+// one, with its connections, is deleted once its last exchange has ended.
 class HttpClient final : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +46,11 @@ public:
     // A reply body beyond this size ends the exchange as a transport failure: no peer can make
     // the client hold more than this in memory for one reply.
     static constexpr qsizetype MaxBodySize = qsizetype(64) << 20;
+    static constexpr QLatin1StringView OversizedMessage{
+        "The reply body is larger than the client accepts"};
+    // What the network layer may read ahead of the client: the socket is read no faster than the
+    // client drains it, so a peer cannot make the process hold more than the cap and this.
+    static constexpr qint64 ReadBufferSize = qint64(1) << 20;
 
     std::chrono::milliseconds Timeout() const { return timeout_; }
 
@@ -50,7 +62,13 @@ public:
     [[nodiscard]] QCoro::Task<HttpResponse> GetAsync(QUrl url, std::stop_token cancellation = {});
 
 private:
-    QNetworkAccessManager manager_;
+    struct ExchangeScope;
+
+    [[nodiscard]] QNetworkAccessManager* NewManager();
+    void EndExchange(QNetworkAccessManager* manager, bool givenUp);
+
+    QNetworkAccessManager* manager_;               // a child; takes new requests
+    QHash<QNetworkAccessManager*, int> exchanges_; // exchanges in flight per manager
     std::chrono::milliseconds timeout_;
 };
 
