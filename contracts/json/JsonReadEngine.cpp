@@ -14,19 +14,28 @@ namespace Brenvik::json_detail {
 namespace {
 
 constexpr std::size_t InitialParserCapacity = 64 * 1024;
-// A parser that grew beyond this for one large document is dropped afterwards, so a thread does
-// not keep the memory of its largest document for ever.
+// A parser that grew beyond this for one large document gives its memory back once that
+// document has been read: for a dense document its buffers are many times the document's size,
+// and a thread would otherwise keep them until its next read.
 constexpr std::size_t RetainedParserCapacity = 8 * 1024 * 1024;
 
-simdjson::dom::parser& ThreadParser() {
-    thread_local simdjson::dom::parser parser;
-    thread_local bool allocated = false;
-    if (!allocated || parser.capacity() > RetainedParserCapacity) {
-        parser = simdjson::dom::parser();
-        allocated = parser.allocate(InitialParserCapacity,
-                                    std::size_t(DefaultJsonOptions.MaxDepth)) == simdjson::SUCCESS;
-    }
-    return parser;
+struct ThreadParser {
+    simdjson::dom::parser Parser;
+    bool Allocated = false;
+};
+
+ThreadParser& ThisThreadParser() {
+    thread_local ThreadParser state;
+    return state;
+}
+
+simdjson::dom::parser& ReadyParser() {
+    ThreadParser& state = ThisThreadParser();
+    if (!state.Allocated)
+        state.Allocated =
+            state.Parser.allocate(InitialParserCapacity,
+                                  std::size_t(DefaultJsonOptions.MaxDepth)) == simdjson::SUCCESS;
+    return state.Parser;
 }
 
 // Number of bytes of `word` whose top bit is set, given only top bits may be set (no popcount
@@ -455,7 +464,7 @@ bool ParseDocument(QByteArrayView utf8, element& root, QString& error) {
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     if (utf8.startsWith(QByteArrayView(ByteOrderMark.data(), qsizetype(ByteOrderMark.size()))))
         utf8 = utf8.sliced(qsizetype(ByteOrderMark.size()));
-    simdjson::dom::parser& parser = ThreadParser();
+    simdjson::dom::parser& parser = ReadyParser();
     const auto parse = [&](QByteArrayView json) {
         const char* data = json.isEmpty() ? "" : json.data();
         return parser.parse(data, std::size_t(json.size())).get(root);
@@ -475,6 +484,14 @@ bool ParseDocument(QByteArrayView utf8, element& root, QString& error) {
     return false;
 }
 
+void ReleaseGrownParser() {
+    ThreadParser& state = ThisThreadParser();
+    if (state.Parser.capacity() <= RetainedParserCapacity)
+        return;
+    state.Parser = simdjson::dom::parser();
+    state.Allocated = false;
+}
+
 } // namespace Brenvik::json_detail
 
 namespace Brenvik {
@@ -483,6 +500,7 @@ QString JsonParseError(QByteArrayView utf8) {
     json_detail::element root;
     QString error;
     json_detail::ParseDocument(utf8, root, error);
+    json_detail::ReleaseGrownParser();
     return error;
 }
 

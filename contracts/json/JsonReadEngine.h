@@ -10,6 +10,7 @@
 #include "json/JsonTypeInfoOf.h"
 #include "json/JsonValueKinds.h"
 #include <QHash>
+#include <QScopeGuard>
 #include <array>
 #include <limits>
 #include <simdjson.h>
@@ -271,10 +272,13 @@ template <Record R> struct ValueReader<Ref<R>> {
 };
 
 // Parses `utf8` with the calling thread's parser (depth limit MaxDepth) and hands the root to
-// `read`; the DOM lives until the next parse on this thread.
+// `read`; the DOM lives until the next parse on this thread or ReleaseGrownParser.
 bool ParseDocument(QByteArrayView utf8, element& root, QString& error);
+// Once a document has been read: frees the thread's parser if it grew large for it.
+void ReleaseGrownParser();
 
 template <class T> [[nodiscard]] JsonResult<T> ReadDocument(QByteArrayView utf8) {
+    const auto release = qScopeGuard(&ReleaseGrownParser);
     element root;
     QString error;
     if (!ParseDocument(utf8, root, error))
