@@ -1,4 +1,5 @@
 #include "PageFixture.h"
+#include "PageScript.h"
 #include "WebPages.h"
 #include "WebTestMain.h"
 #include "controls/MapBridge.h"
@@ -15,11 +16,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineF>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace Brenvik;
@@ -33,22 +37,6 @@ constexpr QByteArrayView MapPath = "/app/map.html";
 constexpr int LoadTimeout = 30000;
 
 qsizetype RequestsBefore = 0;
-
-// Runs a script in a web view and keeps its result as text.
-constexpr char PageScriptQml[] = R"(import QtQuick
-QtObject {
-    property var view: null
-    property string result: ""
-    property bool done: false
-    function run(script) {
-        done = false;
-        view.runJavaScript(script, function (value) {
-            result = value === undefined || value === null ? "" : String(value);
-            done = true;
-        });
-    }
-}
-)";
 
 // A map page that defines none of the functions the app calls.
 constexpr char BarePage[] = R"(<!doctype html>
@@ -91,6 +79,38 @@ QList<GroupInfo> HostileGroups() {
             Group(u"g6"_s, u"좌표 없음"_s, std::nullopt, std::nullopt)};
 }
 
+// The groups of the development server's sample content.
+QList<GroupInfo> SampleGroups() {
+    QString error;
+    const std::optional<ServiceContent> sample =
+        ServiceContent::Load(ServiceContent::SampleFolder(), error);
+    if (!sample)
+        qFatal("sample content: %s", qPrintable(error));
+    QList<GroupInfo> groups;
+    for (const Ref<GroupDetail>& detail : sample->Groups)
+        groups << *detail->Group;
+    return groups;
+}
+
+// The contrast ratio of two colours as the web's accessibility guidelines define it, 1 to 21.
+double Contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& color) {
+        const auto linear = [](double channel) {
+            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+               0.0722 * linear(color.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QRectF BoxOf(const QJsonValue& box) {
+    const QJsonObject object = box.toObject();
+    return {object.value(u"x"_s).toDouble(), object.value(u"y"_s).toDouble(),
+            object.value(u"w"_s).toDouble(), object.value(u"h"_s).toDouble()};
+}
+
 QStringList NamesOf(const QJsonArray& calls) {
     QStringList names;
     for (const QJsonValue& call : calls)
@@ -127,6 +147,7 @@ private slots:
     void pageWithoutBridgeFailsSilently();
     void failedCreationShowsTextAndRetries();
     void screenshots();
+    void sampleGroupsSpreadAndStandOut();
 
 private:
     std::shared_ptr<BrowsePageViewModel> MakePage(const QList<GroupInfo>& groups, bool map);
@@ -153,7 +174,7 @@ private:
     ViewModelBase* CurrentPage() const { return m_shell->CurrentPage(); }
 
     QQmlEngine m_engine;
-    std::unique_ptr<QObject> m_script;
+    PageScript m_script{m_engine};
     std::unique_ptr<PageFixture> m_fixture;
     std::unique_ptr<ShellViewModel> m_shell;
     std::unique_ptr<QQuickWindow> m_window;
@@ -165,10 +186,6 @@ private:
 void MapWebViewTest::initTestCase() {
     PrepareQmlEngine(m_engine);
     ExternalAddress::SetLauncher([this](const QUrl& address) { m_opened.append(address); });
-    QQmlComponent script(&m_engine);
-    script.setData(PageScriptQml, QUrl(u"qrc:/PageScript.qml"_s));
-    m_script.reset(script.create());
-    QVERIFY2(m_script, qPrintable(script.errorString()));
     SetDarkPalette(false);
 }
 
@@ -240,11 +257,7 @@ std::shared_ptr<BrowsePageViewModel> MapWebViewTest::ShowMap(const QList<GroupIn
 }
 
 QString MapWebViewTest::Eval(const QString& script) {
-    m_script->setProperty("view", QVariant::fromValue<QObject*>(WebView()));
-    QMetaObject::invokeMethod(m_script.get(), "run", Q_ARG(QVariant, script));
-    if (!QTest::qWaitFor([&] { return m_script->property("done").toBool(); }, LoadTimeout))
-        return {};
-    return m_script->property("result").toString();
+    return m_script.Run(WebView(), script, LoadTimeout);
 }
 
 QJsonArray MapWebViewTest::Calls() {
@@ -484,6 +497,61 @@ void MapWebViewTest::screenshots() {
         QVERIFY(!image.isNull());
         const QString name = dark ? u"map-dark.png"_s : u"map-light.png"_s;
         QVERIFY(image.save(QDir(folder).filePath(name)));
+        delete m_view;
+        m_view = nullptr;
+    }
+}
+
+// The sample map draws every sample group apart from the others, each with its title where no
+// other title or marker is, in a colour that stands out from the map in either theme.
+void MapWebViewTest::sampleGroupsSpreadAndStandOut() {
+    const QList<GroupInfo> groups = SampleGroups();
+    QStringList ids;
+    for (const GroupInfo& group : groups) {
+        if (group.Latitude && group.Longitude)
+            ids << group.Id;
+    }
+    QVERIFY(ids.size() > 10);
+    for (const bool dark : {false, true}) {
+        SetDarkPalette(dark);
+        QVERIFY(ShowMap(groups));
+        QList<QPointF> markers;
+        for (const QString& id : ids) {
+            const QJsonObject at =
+                QJsonDocument::fromJson(
+                    Eval(u"JSON.stringify(mapBridge.positionOf('%1'))"_s.arg(id)).toUtf8())
+                    .object();
+            QVERIFY2(!at.isEmpty(), qPrintable(id));
+            markers << QPointF(at.value(u"x"_s).toDouble(), at.value(u"y"_s).toDouble());
+        }
+        for (qsizetype i = 0; i < markers.size(); ++i) {
+            for (qsizetype j = 0; j < i; ++j)
+                QVERIFY2(QLineF(markers[i], markers[j]).length() >= 24,
+                         qPrintable(ids[i] + u" on "_s + ids[j]));
+        }
+
+        const QJsonArray drawn =
+            QJsonDocument::fromJson(Eval(u"JSON.stringify(mapBridge.drawn())"_s).toUtf8()).array();
+        QCOMPARE(drawn.size(), ids.size());
+        const QColor surface = Theme::ColorOf(Theme::Key::SurfaceBrush, dark);
+        QList<QRectF> taken;
+        for (const QPointF& marker : markers)
+            taken << QRectF(marker - QPointF(10, 10), QSizeF(20, 20));
+        for (const QJsonValue& value : drawn) {
+            const QJsonObject marker = value.toObject();
+            const QString id = marker.value(u"id"_s).toString();
+            const QColor color(marker.value(u"color"_s).toString());
+            QVERIFY2(Contrast(color, surface) >= 2.5, qPrintable(id + u' ' + color.name()));
+            QVERIFY2(marker.value(u"label"_s).isObject(), qPrintable(id));
+            const QRectF label = BoxOf(marker.value(u"label"_s));
+            for (const QRectF& other : taken)
+                QVERIFY2(!label.intersects(other), qPrintable(id));
+            taken << label;
+        }
+        const QString folder = QStringLiteral(BRENVIK_SCREENSHOT_DIR);
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(m_window->grabWindow().save(
+            QDir(folder).filePath(dark ? u"sample-map-dark.png"_s : u"sample-map-light.png"_s)));
         delete m_view;
         m_view = nullptr;
     }

@@ -1,3 +1,4 @@
+#include "PageScript.h"
 #include "TestHttpServer.h"
 #include "WebTestMain.h"
 #include "app/Theme.h"
@@ -7,6 +8,7 @@
 #include "viewmodels/QmlModule.h"
 #include "viewmodels/StartPageViewModel.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -64,6 +66,7 @@ private slots:
     void secondAttachChangesNothing();
     void themeSwitchKeepsPageNewViewTakesNewTheme();
     void failedCreationShowsTextAndRetriesAtNextAttach();
+    void welcomePageInBothThemes();
     void windowLeftBeforeFirstFrame_data();
     void windowLeftBeforeFirstFrame();
 
@@ -71,8 +74,11 @@ private:
     QQuickItem* MakeView(QQmlComponent* webView = nullptr);
     QQuickItem* WebView() const { return m_view->property("webView").value<QQuickItem*>(); }
     bool Loaded() const;
+    // Where the page's link to another site is, in the window; null when it cannot be found.
+    QPoint LinkCentre();
 
     QQmlEngine m_engine;
+    PageScript m_script{m_engine};
     std::unique_ptr<QQuickWindow> m_window;
     StartPageViewModel m_vm;
     QQuickItem* m_view = nullptr;
@@ -115,6 +121,20 @@ bool ThemedWebPageViewTest::Loaded() const {
            web->property("loadProgress").toInt() == 100;
 }
 
+QPoint ThemedWebPageViewTest::LinkCentre() {
+    const QStringList centre =
+        m_script
+            .Run(
+                WebView(),
+                u"(function () { const r = document.getElementById('away').getBoundingClientRect();"
+                " return (r.left + r.width / 2) + ' ' + (r.top + r.height / 2); })()"_s,
+                LoadTimeout)
+            .split(u' ');
+    if (centre.size() != 2)
+        return {};
+    return m_view->mapToScene({centre[0].toDouble(), centre[1].toDouble()}).toPoint();
+}
+
 void ThemedWebPageViewTest::startPageTemplate() {
     QCOMPARE(ViewTemplates::ScreenFor(&m_vm), ViewUrl);
 }
@@ -145,15 +165,17 @@ void ThemedWebPageViewTest::foreignAddressLeavesOnlyByClickAndPageStays() {
     QTest::qWait(500);
     QVERIFY(m_opened.isEmpty());
 
+    const QPoint link = LinkCentre();
+    QVERIFY(!link.isNull());
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
-            QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(200, 400));
+            QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, link);
             return !m_opened.isEmpty();
         }(),
         LoadTimeout);
     QTest::qWait(300);
     for (const QUrl& opened : m_opened)
-        QCOMPARE(opened, QUrl(u"http://127.0.0.1:9/elsewhere"_s));
+        QCOMPARE(opened, QUrl(u"https://example.com/brenvik/guide"_s));
     QCOMPARE(WebView()->property("url").toUrl(), StartPageNavigation().address(false));
 }
 
@@ -223,6 +245,31 @@ void ThemedWebPageViewTest::failedCreationShowsTextAndRetriesAtNextAttach() {
     QTRY_VERIFY_WITH_TIMEOUT(WebView(), LoadTimeout);
     QCOMPARE(m_view->property("failure").toString(), QString());
     QCOMPARE(WebView()->property("url").toUrl(), StartPageNavigation().address(false));
+}
+
+// The service's welcome page takes the theme the view asks for and fits the window's width.
+void ThemedWebPageViewTest::welcomePageInBothThemes() {
+    const QString folder = QStringLiteral(BRENVIK_SCREENSHOT_DIR);
+    QVERIFY(QDir().mkpath(folder));
+    for (const bool dark : {false, true}) {
+        SetDarkPalette(dark);
+        m_view = MakeView();
+        m_view->setParentItem(m_window->contentItem());
+        m_view->setSize(m_window->size());
+        m_window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(Loaded(), LoadTimeout);
+        const QColor page = Theme::ColorOf(Theme::Key::PageBackgroundBrush, dark);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->grabWindow().pixelColor(3, m_window->height() - 3),
+                                  page, LoadTimeout);
+        QCOMPARE(m_script.Run(WebView(),
+                              u"String(document.documentElement.scrollWidth <= innerWidth)"_s,
+                              LoadTimeout),
+                 u"true"_s);
+        QVERIFY(m_window->grabWindow().save(
+            QDir(folder).filePath(dark ? u"welcome-dark.png"_s : u"welcome-light.png"_s)));
+        delete m_view;
+        m_view = nullptr;
+    }
 }
 
 void ThemedWebPageViewTest::windowLeftBeforeFirstFrame_data() {
