@@ -296,24 +296,19 @@ ScrollView {
         ScrollView {
             objectName: "valueBox"
             width: field.width
-            height: Math.min(300, value.implicitHeight)
+            height: Math.min(300, valueArea.implicitHeight)
             contentWidth: availableWidth
             // The wheel scrolls the form; the box scrolls its own text only while it has more.
             wheelEnabled: false
 
-            TextArea {
-                id: value
+            ValueTextArea {
+                id: valueArea
 
                 objectName: "value"
-                text: field.row.Value
-                textFormat: TextEdit.PlainText
+                value: field.row.Value
                 readOnly: field.row.IsReadOnly
                 wrapMode: TextEdit.Wrap
-                // Edits only: the binding's own updates are the field's value already.
-                onTextChanged: {
-                    if (value.text !== field.row.Value)
-                        field.row.Value = value.text
-                }
+                onTextEdited: field.row.Value = valueArea.text
             }
         }
     }

@@ -137,20 +137,14 @@ ScrollView {
                     font.weight: Font.DemiBold
                 }
 
-                TextArea {
+                ValueTextArea {
                     objectName: "noteBox"
                     width: parent.width
                     height: Math.max(72, implicitHeight)
                     wrapMode: TextEdit.Wrap
-                    textFormat: TextEdit.PlainText
                     placeholderText: ItemDetailTexts.NoteWatermark
-                    text: screen.vm.NoteText
-                    // Edits only: writing the binding's own update back would turn a null note
-                    // into an empty one and re-run the binding inside itself.
-                    onTextChanged: {
-                        if (text !== screen.vm.NoteText)
-                            screen.vm.NoteText = text
-                    }
+                    value: screen.vm.NoteText
+                    onTextEdited: screen.vm.NoteText = text
                 }
 
                 PrimaryButton {

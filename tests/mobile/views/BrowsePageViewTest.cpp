@@ -1,4 +1,5 @@
 #include "BrowseScreen.h"
+#include "TextRoundTrip.h"
 #include "VisualTree.h"
 #include "WebTestMain.h"
 #include "viewmodels/GroupDetailViewModel.h"
@@ -237,6 +238,28 @@ private slots:
         group = qobject_cast<GroupDetailViewModel*>(shell->CurrentPage());
         QVERIFY(group);
         QCOMPARE(group->Group()->Id, u"g2"_s);
+    }
+
+    void shownTextsGoOutAsTheyAre() {
+        const QString awkward = TextRoundTrip::Awkward();
+        QVERIFY(screen->Load(BrowseContent(2)));
+        screen->page->setSortIndex(2); // the location box shows with the distance sort
+        QVERIFY(screen->Settle(2));
+        screen->page->setSearchText(awkward);
+        screen->page->setLocationOverride(awkward);
+        // What the page sends for them before any box shows them.
+        screen->page->ApplyLocationOverrideCommand()->execute();
+        QVERIFY(screen->Settle(3));
+        screen->host = std::make_unique<ScreenHost>(screen->page.get());
+        screen->Click("applyLocationButton");
+        QVERIFY(screen->Settle(4));
+        screen->Click("searchButton");
+        QVERIFY(screen->Settle(5));
+        const QList<QByteArray> sent = screen->GroupTargets();
+        QCOMPARE(sent[3], sent[2]);
+        QCOMPARE(sent[4], sent[2]);
+        QCOMPARE(screen->page->SearchText(), awkward);
+        QCOMPARE(screen->page->LocationOverride(), awkward);
     }
 
     void scrollsByHandToTheLastCard_data() { ScreenHost::AddScrollInputRows(); }

@@ -75,6 +75,12 @@ public:
         host = std::make_unique<ScreenHost>(page.get());
         return Settle(1);
     }
+    // A loaded page over `content` on no screen yet; `host` is made from it later.
+    bool Load(ServiceContent content) {
+        fixture.peer->SetContent(std::move(content));
+        page = MakeShared<BrowsePageViewModel>(nullptr, fixture.Client(), false);
+        return Settle(1);
+    }
     // Waits until `groupRequests` group requests were made and the page is idle.
     bool Settle(int groupRequests) {
         const bool settled = QTest::qWaitFor(

@@ -1,6 +1,7 @@
 #include "PageScreenFixture.h"
 #include "ScreenHost.h"
 #include "ShellFixture.h"
+#include "TextRoundTrip.h"
 #include "VisualTree.h"
 #include "services/CodeScannerService.h"
 #include "viewmodels/ConnectPageViewModel.h"
@@ -195,6 +196,15 @@ private slots:
         page->setInputText(u"다른 값"_s);
         host.Click("submitButton");
         QTRY_COMPARE(page->StatusText(), ConnectPageViewModel::NotACodeMessage.toString());
+    }
+
+    void aShownCodeIsSubmittedAsItIs() {
+        const auto page = Page();
+        page->setInputText(TextRoundTrip::Awkward());
+        ScreenHost host(page.get());
+        host.Click("submitButton");
+        QTRY_COMPARE(page->StatusText(), ConnectPageViewModel::NotACodeMessage.toString());
+        QCOMPARE(page->InputText(), TextRoundTrip::Awkward());
     }
 
     void siteButtonsOpenAndCopyTheServiceAddress() {

@@ -1,5 +1,6 @@
 #include "PageFixture.h"
 #include "ScreenHost.h"
+#include "TextRoundTrip.h"
 #include "VisualTree.h"
 #include "records/EntityDetail.h"
 #include "text/AddressLinkifier.h"
@@ -232,6 +233,40 @@ private slots:
         QCOMPARE(value->property("text").toString(), u""_s);
         QCOMPARE(FieldItem("stateBadge")->property("text").toString(), u"미입력"_s);
         QVERIFY(FieldItem("hint")->isVisible());
+    }
+
+    void shownValuesAreSavedAsTheyAre() {
+        const QString awkward = TextRoundTrip::Awkward();
+        QList<Ref<FormField>> fields;
+        for (const bool readOnly : {false, true})
+            fields << FormField{.Id = readOnly ? u"fixed"_s : u"open"_s,
+                                .Label = u"메모"_s,
+                                .Value = awkward,
+                                .FieldFlag = readOnly};
+        QVERIFY(Load(Entity(), FormOf(FormKind::Titled, fields)));
+        // A lone surrogate does not survive a reply, so the fields are given it directly, before
+        // the save that shows what the page sends without a box, and again after its reply.
+        const auto hold = [&] {
+            for (int field : {0, 1})
+                FieldPage(field)->setValue(awkward);
+        };
+        hold();
+        m_page->SaveFormCommand()->execute();
+        QVERIFY(Settled());
+        hold();
+        m_host = std::make_unique<ScreenHost>(m_page.get());
+        m_host->Click("formTab");
+        for (int field : {0, 1}) {
+            QVERIFY(!FieldItem("value", field)->property("text").toString().isEmpty());
+            QCOMPARE(FieldPage(field)->Value(), awkward);
+        }
+        m_host->Click("saveButton");
+        const auto bodies = [&] {
+            return TextRoundTrip::Sent(m_fixture->peer->Server(), "/input");
+        };
+        QTRY_COMPARE(bodies().size(), 2);
+        QCOMPARE(bodies()[1], bodies()[0]);
+        QVERIFY(Settled());
     }
 
     void valueBoxGrowsTo300AtMost_data() {

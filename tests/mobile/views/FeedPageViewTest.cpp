@@ -1,5 +1,6 @@
 #include "PageScreenFixture.h"
 #include "ScreenHost.h"
+#include "TextRoundTrip.h"
 #include "VisualTree.h"
 #include "viewmodels/FeedPageViewModel.h"
 #include "viewmodels/ItemDetailViewModel.h"
@@ -170,6 +171,20 @@ private slots:
         Settle(*page);
         host.Click("refreshButton");
         QTRY_COMPARE(LaterListTargets().size(), 2);
+    }
+
+    void aShownSearchTextGoesOutAsItIs() {
+        const auto page = OpenFeed(NumberedFeed(3));
+        page->setSearchText(TextRoundTrip::Awkward());
+        page->RefreshCommand()->execute(); // what the page sends before any box shows the text
+        QTRY_COMPARE(LaterListTargets().size(), 1);
+        Settle(*page);
+        ScreenHost host(page.get());
+        host.Click("refreshButton");
+        QTRY_COMPARE(LaterListTargets().size(), 2);
+        Settle(*page);
+        QCOMPARE(LaterListTargets()[1], LaterListTargets()[0]);
+        QCOMPARE(page->SearchText(), TextRoundTrip::Awkward());
     }
 
     void choicesFollowTheViewModelAfterTheUsersChoice() {

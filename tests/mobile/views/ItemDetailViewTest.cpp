@@ -1,5 +1,6 @@
 #include "PageScreenFixture.h"
 #include "ScreenHost.h"
+#include "TextRoundTrip.h"
 #include "VisualTree.h"
 #include "viewmodels/Command.h"
 #include "viewmodels/EntityDetailViewModel.h"
@@ -159,6 +160,47 @@ private slots:
         QCOMPARE(box->property("text").toString(), u"다른 메모"_s);
         host.Click("saveNoteButton");
         QTRY_COMPARE(m_fixture->pages.peer->Content().FeedItems.first()->Note, u"다른 메모"_s);
+    }
+
+    void aShownNoteIsNoEdit_data() {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("reload") << false;
+        QTest::newRow("save") << true;
+    }
+    void aShownNoteIsNoEdit() {
+        QFETCH(bool, save);
+        FeedItem item = FullItem();
+        item.Note = TextRoundTrip::Awkward();
+        const auto page = Open(item);
+        auto& server = m_fixture->pages.peer->Server();
+        if (save) {
+            // A lone surrogate does not survive the reply; the view model's own text does.
+            page->setNoteText(TextRoundTrip::Awkward());
+            page->SaveNoteCommand()->execute(); // what the page sends before any box shows it
+            QTRY_COMPARE(TextRoundTrip::Sent(server, "/note").size(), 1);
+            QTRY_VERIFY(page->SaveNoteCommand()->canExecute());
+        }
+        const QString held = page->NoteText();
+        ScreenHost host(page.get());
+        QVERIFY(!host.Item("noteBox")->property("text").toString().isEmpty());
+        QCOMPARE(page->NoteText(), held);
+        if (save) {
+            host.Click("saveNoteButton");
+            QTRY_COMPARE(TextRoundTrip::Sent(server, "/note").size(), 2);
+            const QList<QByteArray> bodies = TextRoundTrip::Sent(server, "/note");
+            QCOMPARE(bodies[1], bodies[0]);
+            QCOMPARE(page->NoteText(), TextRoundTrip::Awkward());
+        } else {
+            // An unedited note follows the server's.
+            FeedItem newer = item;
+            newer.Note = u"새 메모"_s;
+            ServiceContent content = m_fixture->pages.peer->Content();
+            content.FeedItems = {newer};
+            m_fixture->pages.peer->SetContent(content);
+            host.Click("reloadButton");
+            QTRY_COMPARE(page->NoteText(), u"새 메모"_s);
+            QCOMPARE(host.Item("noteBox")->property("text").toString(), u"새 메모"_s);
+        }
     }
 
     void buttonsOpenOnlyAcceptedAddresses_data() {

@@ -1,5 +1,6 @@
 #include "PageFixture.h"
 #include "ScreenHost.h"
+#include "TextRoundTrip.h"
 #include "VisualTree.h"
 #include "records/EntityDetail.h"
 #include "viewmodels/AllCategoriesFilterViewModel.h"
@@ -31,14 +32,18 @@ private:
         return QTest::qWaitFor([&] { return !m_page->IsBusy(); }, 5000);
     }
     bool Show(ServiceContent content) {
+        if (!Load(std::move(content)))
+            return false;
+        m_host = std::make_unique<ScreenHost>(m_page.get());
+        return true;
+    }
+    // The page alone, loaded.
+    bool Load(ServiceContent content) {
         m_fixture->peer->SetContent(std::move(content));
         m_shell = std::make_unique<ShellViewModel>(ShellViewModel::Environment{
             .DefaultAddress = m_fixture->peer->BaseUrl().toString(), .Pages = {}});
         m_page = MakeShared<SearchViewModel>(m_shell.get(), m_fixture->Client());
-        if (!Settled())
-            return false;
-        m_host = std::make_unique<ScreenHost>(m_page.get());
-        return true;
+        return Settled();
     }
     bool Shown(const char* name) const { return m_host->Item(name)->isVisible(); }
     QList<QQuickItem*> All(const char* name) const { return ItemsNamed(m_host->Screen(), name); }
@@ -195,6 +200,34 @@ private slots:
         QCOMPARE(m_host->Item("locationBox")->property("text").toString(), u""_s);
         QCOMPARE(m_host->Item("locationLabel")->property("text").toString(),
                  m_page->LocationOverrideLabel());
+    }
+
+    void shownTextsGoOutAsTheyAre() {
+        const QString awkward = TextRoundTrip::Awkward();
+        QVERIFY(Load(ServiceContent::NumberedEntities(5)));
+        m_page->setSortIndex(2); // the location box shows with the distance sort
+        QVERIFY(Settled());
+        m_page->setSearchText(awkward);
+        m_page->setLocationOverride(awkward);
+        // What the page sends for them before any box shows them.
+        QCoro::waitFor(m_page->ApplyLocationOverrideAsync());
+        m_page->RefreshCommand()->execute();
+        QVERIFY(Settled());
+        const auto sent = [&] {
+            return TextRoundTrip::Sent(m_fixture->peer->Server(), "/api/entities", true);
+        };
+        const qsizetype before = sent().size();
+        m_host = std::make_unique<ScreenHost>(m_page.get());
+        for (const char* button : {"applyButton", "refreshButton"}) { // each runs a search
+            const qsizetype earlier = sent().size();
+            ClickItem(m_host->Item(button));
+            QTRY_VERIFY(sent().size() > earlier);
+            QVERIFY(Settled());
+        }
+        for (qsizetype later = before; later < sent().size(); ++later)
+            QCOMPARE(sent()[later], sent()[before - 1]);
+        QCOMPARE(m_page->SearchText(), awkward);
+        QCOMPARE(m_page->LocationOverride(), awkward);
     }
 
     void categoryChipsAndTheAllChip() {
