@@ -112,13 +112,7 @@ private:
     }
     // The expander's header is its top line.
     void ToggleExpander(QQuickItem* expander) { m_host->ClickAt(expander, {20, 10}); }
-    void ScrollTo(QQuickItem* item) {
-        auto* flickable = m_host->Screen()->property("contentItem").value<QQuickItem*>();
-        const qreal y =
-            item->mapToItem(flickable->property("contentItem").value<QQuickItem*>(), QPointF()).y();
-        flickable->setProperty("contentY", std::max(0.0, y - 40));
-        m_host->Window().grabWindow();
-    }
+    bool ScrollTo(const QQuickItem* item) { return m_host->WheelTo(m_host->Screen(), item); }
     QList<QQuickItem*> LinkBlocksUnder(QQuickItem* root) const {
         QList<QQuickItem*> blocks;
         QList<QQuickItem*> pending{root};
@@ -288,7 +282,7 @@ private slots:
             block = LinkBlocksUnder(Panel()).value(0);
         }
         QVERIFY(block && block->isVisible());
-        ScrollTo(block);
+        QVERIFY(ScrollTo(block));
         const QString query = m_host->ClickFirstLink(block);
         QVERIFY(!query.isEmpty());
         QTRY_COMPARE(m_opened, QList<QUrl>{QUrl(AddressLinkifier::BuildMapSearchUrl(query))});
@@ -408,13 +402,8 @@ private slots:
                                         qmlContext(m_host->Screen())));
             m_host->Window().setColor(Theme::Current().PageBackgroundBrush());
             for (const bool scrolled : {false, true}) {
-                if (scrolled)
-                    ScrollTo(EntryItem("documentExpander"));
-                else
-                    m_host->Screen()
-                        ->property("contentItem")
-                        .value<QQuickItem*>()
-                        ->setProperty("contentY", 0);
+                QVERIFY(
+                    ScrollTo(scrolled ? EntryItem("documentExpander") : m_host->Item("kindBadge")));
                 const QString name = u"/group-%1-%2.png"_s.arg(scrolled ? u"document"_s : u"top"_s,
                                                                dark ? u"dark"_s : u"light"_s);
                 QVERIFY(m_host->Window().grabWindow().save(folder + name));

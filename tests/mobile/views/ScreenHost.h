@@ -105,28 +105,19 @@ public:
     }
 
     // Scrolls `view` (a scroll view or a list) to its end as a user does, through the window at
-    // the view's middle: wheel turns down, or a finger's drags upward, each followed until
-    // the view stops, until two in a row move it no further. True when the view moved (it is
-    // taller than its room) and came to rest.
+    // the view's middle: wheel turns down, or a finger's drags upward, each followed until the
+    // view stops, until two in a row move it no further. True when the view moved (it is taller
+    // than its room) and came to rest.
     bool ScrollToEnd(QQuickItem* view, ScrollInput input) {
-        QQuickItem* flickable = view->inherits("QQuickFlickable")
-                                    ? view
-                                    : view->property("contentItem").value<QQuickItem*>();
-        const qreal start = flickable->property("contentY").toReal();
-        const QPointF middle = view->mapToScene({view->width() / 2, view->height() / 2});
-        const QPointF stroke(0, view->height() / 3);
-        int still = 0;
-        for (int turn = 0; turn < 500 && still < 2; ++turn) {
-            const qreal before = flickable->property("contentY").toReal();
-            if (input == ScrollInput::Wheel)
-                Wheel(middle, -120);
-            else
-                Drag(middle + stroke, middle - stroke);
-            if (!QTest::qWaitFor([&] { return !flickable->property("moving").toBool(); }))
-                return false;
-            still = flickable->property("contentY").toReal() == before ? still + 1 : 0;
-        }
-        return still == 2 && flickable->property("contentY").toReal() > start;
+        const qreal start = ContentY(view);
+        return Scroll(view, input, true, [] { return false; }) && ContentY(view) > start;
+    }
+    // Turns the wheel over `view` towards `item` until the item is wholly inside the window;
+    // false when the view stops first.
+    bool WheelTo(QQuickItem* view, const QQuickItem* item) {
+        const bool down = item->mapToScene({0, 0}).y() > 0;
+        const auto shown = [&] { return InWindow(item); };
+        return Scroll(view, ScrollInput::Wheel, down, shown) && shown();
     }
     // A wheel turn a tenth of a second after the last input, as the view needs time between two
     // turns to take them as a scroll.
@@ -160,6 +151,34 @@ public:
     }
 
 private:
+    static QQuickItem* FlickableOf(QQuickItem* view) {
+        return view->inherits("QQuickFlickable")
+                   ? view
+                   : view->property("contentItem").value<QQuickItem*>();
+    }
+    static qreal ContentY(QQuickItem* view) {
+        return FlickableOf(view)->property("contentY").toReal();
+    }
+    // Scrolls `view` by one input after another, each followed until the view stops, until `done`
+    // holds or two in a row move it no further. False when the view does not stop.
+    template <class Done> bool Scroll(QQuickItem* view, ScrollInput input, bool down, Done done) {
+        QQuickItem* flickable = FlickableOf(view);
+        const QPointF middle = view->mapToScene({view->width() / 2, view->height() / 2});
+        const QPointF stroke(0, down ? view->height() / 3 : -view->height() / 3);
+        int still = 0;
+        for (int turn = 0; turn < 500 && still < 2 && !done(); ++turn) {
+            const qreal before = ContentY(view);
+            if (input == ScrollInput::Wheel)
+                Wheel(middle, down ? -120 : 120);
+            else
+                Drag(middle + stroke, middle - stroke);
+            if (!QTest::qWaitFor([&] { return !flickable->property("moving").toBool(); }))
+                return false;
+            still = ContentY(view) == before ? still + 1 : 0;
+        }
+        return still == 2 || done();
+    }
+
     QQmlEngine m_engine;
     QQuickWindow m_window;
     std::unique_ptr<QQuickItem> m_frame;
