@@ -21,7 +21,7 @@ namespace {
 using C = ConnectPageViewModel;
 
 QString FailureText(std::exception_ptr error) {
-    return OperationFailureText(QStringLiteral("connect page"), std::move(error));
+    return OperationFailureText(C::OperationName.toString(), std::move(error));
 }
 
 } // namespace
@@ -123,19 +123,16 @@ QCoro::Task<> ConnectPageViewModel::SubmitAsync() {
         co_return;
     }
 
-    QPointer<ConnectPageViewModel> self(this);
-    setIsBusy(true);
-    setStatusText(RedeemingText.toString());
+    // Set only while the page lives: the redemption's step runs only then.
     Ref<ConnectionProfile> redeemed;
-    try {
-        redeemed = co_await PairingClient::RedeemAsync(code);
-    } catch (...) {
-        if (self)
-            setStatusText(FailureText(std::current_exception()));
-    }
-    if (!self)
-        co_return;
-    setIsBusy(false);
+    QCoro::Task<> redemption = RunOperation(
+        this, &C::setIsBusy,
+        [this, code] {
+            setStatusText(RedeemingText.toString());
+            return PairingClient::RedeemAsync(code);
+        },
+        [&redeemed](ConnectionProfile profile) { redeemed = std::move(profile); });
+    co_await std::move(redemption);
     if (!redeemed)
         co_return;
     setInputText({});
@@ -177,16 +174,13 @@ QCoro::Task<> ConnectPageViewModel::ScanAsync() {
     const std::shared_ptr<ICodeScanner> scanner = CodeScannerService::Current();
     if (!scanner || isBusy_)
         co_return;
-    QPointer<ConnectPageViewModel> self(this);
+    // Set only while the page lives: the scan's step runs only then.
     QString scanned;
-    try {
-        scanned = co_await scanner->ScanAsync();
-    } catch (...) {
-        if (self)
-            setStatusText(FailureText(std::current_exception()));
-        co_return;
-    }
-    if (!self || scanned.isNull())
+    QCoro::Task<> scan = RunOperation(
+        this, NotBusy, [scanner] { return scanner->ScanAsync(); },
+        [&scanned](QString text) { scanned = std::move(text); });
+    co_await std::move(scan);
+    if (scanned.isNull())
         co_return;
     QString error;
     Ref<ConnectionProfile> linked = PairingLink::TryParsePairingLink(scanned, error);
@@ -224,12 +218,11 @@ void ConnectPageViewModel::ForgetSaved() {
 
 QCoro::Task<> ConnectPageViewModel::CopyServiceSiteAsync() {
     if (!CopyText)
-        co_return;
-    QPointer<ConnectPageViewModel> self(this);
+        return NothingToRun();
     const QString address = ServerAddress::Current();
-    co_await CopyText(address);
-    if (self)
-        setStatusText(address + CopiedSuffix);
+    return RunOperation(
+        this, NotBusy, [copy = CopyText, address] { return copy(address); },
+        [this, address] { setStatusText(address + CopiedSuffix); });
 }
 
 QCoro::Task<> ConnectPageViewModel::OpenServiceSiteAsync() {

@@ -50,6 +50,8 @@ class ConnectPageViewModel : public Brenvik::ViewModelBase {
     Q_PROPERTY(Brenvik::Command* SignOutCommand READ SignOutCommand CONSTANT FINAL)
     Q_PROPERTY(Brenvik::Command* ForgetSavedCommand READ ForgetSavedCommand CONSTANT FINAL)
 public:
+    // What an escaped failure of its operations is reported as.
+    static constexpr QStringView OperationName = u"connect page";
     // Also the label of the main view's account button.
     static constexpr QStringView PageTitle = u"연결 설정";
     static constexpr QStringView SavedHintPrefix = u"최근 연결: ";

@@ -15,9 +15,12 @@
 #include <utility>
 
 // One page operation, start to end:
-//     co_await RunOperation(this, &Page::setIsBusy,
-//                           [api = api_, id] { return api->GetEntityFormAsync(id, false); },
-//                           [this](const EntityForm& form) { ShowForm(form); });
+//     return RunOperation(this, &Page::setIsBusy,
+//                         [api = api_, id] { return api->GetEntityFormAsync(id, false); },
+//                         [this](const EntityForm& form) { ShowForm(&form); });
+// The page's operation returns it; a coroutine that goes on after it keeps it in a variable and
+// then awaits that: with GCC 12, co_await on the call itself, with capturing lambdas among its
+// arguments, corrupts memory.
 // 1. Refused when its busy mark is up (nothing is sent); else the mark goes up.
 // 2. The request is started (a callable, so that a refused operation sends nothing) and awaited.
 // 3. When the page is gone by then, the operation ends; nothing of the page is touched again.
@@ -127,6 +130,17 @@ template <class Reply, class Succeed> void Deliver(Reply&& reply, Succeed& succe
         succeed(Required<typename RefTarget<std::decay_t<Reply>>::Type>(reply));
 }
 
+// What an escaped failure of the page's operation is reported as: the page's OperationName when
+// it has one, else its class name.
+template <class Page> QString OperationName(const Page& page) {
+    if constexpr (requires { Page::OperationName; }) {
+        return Page::OperationName.toString();
+    } else {
+        const QString name = QString::fromLatin1(page.metaObject()->className());
+        return name.mid(name.lastIndexOf(u':') + 1);
+    }
+}
+
 // The default failure step: the page's status line.
 struct StatusLine {};
 
@@ -160,8 +174,7 @@ template <class Page, class Mark, class Start, class Succeed, class Fail>
         failure = std::current_exception();
     }
     if (failure) {
-        QString text = OperationFailureText(QString::fromLatin1(page->metaObject()->className()),
-                                            std::move(failure));
+        QString text = OperationFailureText(detail::OperationName(*page), std::move(failure));
         if constexpr (std::is_same_v<Fail, detail::StatusLine>)
             page->setStatusText(std::move(text));
         else
