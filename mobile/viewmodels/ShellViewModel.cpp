@@ -6,6 +6,7 @@
 #include "support/DetachedTask.h"
 #include "viewmodels/ConnectPageViewModel.h"
 #include "viewmodels/Lifetime.h"
+#include "viewmodels/PageOperation.h"
 #include "viewmodels/PropertyNames.h"
 #include "viewmodels/StartPageViewModel.h"
 #include "viewmodels/UpdateNoticeViewModel.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QVersionNumber>
@@ -44,6 +44,10 @@ template <class Factory, class... Args>
 ShellViewModel::PagePointer MakePage(const Factory& factory, Args&&... args) {
     return factory ? factory(std::forward<Args>(args)...) : nullptr;
 }
+
+// The shell's operations have no status line: a profile that cannot be read is no profile, and
+// anything unexpected has been reported already (OperationFailureText).
+const auto NoStatusLine = [](const QString&) {};
 
 constexpr char SearchPageClass[] = "Brenvik::SearchViewModel";
 constexpr char FeedPageClass[] = "Brenvik::FeedPageViewModel";
@@ -176,12 +180,15 @@ bool ShellViewModel::IsStartPage() const {
 }
 
 QCoro::Task<> ShellViewModel::OpenSavedConnectionAsync() {
-    const QPointer<ShellViewModel> self(this);
-    const Ref<ConnectionProfile> profile = co_await ProfileStore::LoadAsync();
-    // The gate may have closed, or the connect page connected, while the keychain answered.
-    if (!self || !profile || connection_ || isUpdateRequired_)
-        co_return;
-    OpenConnection(ApiClient::Create(*profile));
+    return RunOperation(
+        this, NotBusy, [] { return ProfileStore::LoadAsync(); },
+        [this](Ref<ConnectionProfile> profile) {
+            // The gate may have closed, or the connect page connected, while the keychain
+            // answered.
+            if (profile && !connection_ && !isUpdateRequired_)
+                OpenConnection(ApiClient::Create(*profile));
+        },
+        NoStatusLine);
 }
 
 ShellViewModel::PagePointer ShellViewModel::OpenConnection(std::shared_ptr<ApiClient> client) {
@@ -216,31 +223,36 @@ void ShellViewModel::GoBack() {
     setCurrentPage(backStack_.takeLast());
 }
 
-QCoro::Task<std::shared_ptr<ConnectPageViewModel>> ShellViewModel::NewConnectPageAsync() {
-    const QPointer<ShellViewModel> self(this);
-    Ref<ConnectionProfile> saved = co_await ProfileStore::LoadAsync();
-    if (!self)
-        co_return std::shared_ptr<ConnectPageViewModel>();
-    co_return MakeShared<ConnectPageViewModel>(this, std::move(saved));
+QCoro::Task<> ShellViewModel::WithConnectPageAsync(
+    std::function<void(std::shared_ptr<ConnectPageViewModel>)> show) {
+    return RunOperation(
+        this, NotBusy, [] { return ProfileStore::LoadAsync(); },
+        [this, show = std::move(show)](Ref<ConnectionProfile> saved) {
+            show(MakeShared<ConnectPageViewModel>(this, std::move(saved)));
+        },
+        NoStatusLine);
 }
 
 void ShellViewModel::ShowSection(PagePointer ShellViewModel::*cached,
                                  std::function<PagePointer()> make) {
-    StartDetached(ShowSectionAsync(cached, std::move(make)), QStringLiteral("section"));
+    if (connection_) {
+        ShowCachedSection(cached, make);
+        return;
+    }
+    StartDetached(WithConnectPageAsync([this, cached, make = std::move(make)](
+                                           std::shared_ptr<ConnectPageViewModel> page) {
+                      // Unless the saved profile's connection opened meanwhile: then the
+                      // section shows.
+                      if (connection_)
+                          ShowCachedSection(cached, make);
+                      else
+                          NavigateRoot(std::move(page));
+                  }),
+                  QStringLiteral("section"));
 }
 
-QCoro::Task<> ShellViewModel::ShowSectionAsync(PagePointer ShellViewModel::*cached,
-                                               std::function<PagePointer()> make) {
-    if (!connection_) {
-        std::shared_ptr<ConnectPageViewModel> page = co_await NewConnectPageAsync();
-        if (!page)
-            co_return;
-        // Unless the saved profile's connection opened meanwhile: then the section shows.
-        if (!connection_) {
-            NavigateRoot(std::move(page));
-            co_return;
-        }
-    }
+void ShellViewModel::ShowCachedSection(PagePointer ShellViewModel::*cached,
+                                       const std::function<PagePointer()>& make) {
     PagePointer& page = this->*cached;
     if (!page)
         page = make();
@@ -274,13 +286,10 @@ void ShellViewModel::ShowStart() {
 }
 
 void ShellViewModel::OpenAccount() {
-    StartDetached(OpenAccountAsync(), QStringLiteral("account page"));
-}
-
-QCoro::Task<> ShellViewModel::OpenAccountAsync() {
-    std::shared_ptr<ConnectPageViewModel> page = co_await NewConnectPageAsync();
-    if (page)
-        NavigateTo(std::move(page));
+    StartDetached(WithConnectPageAsync([this](std::shared_ptr<ConnectPageViewModel> page) {
+                      NavigateTo(std::move(page));
+                  }),
+                  QStringLiteral("account page"));
 }
 
 void ShellViewModel::HandleLink(const QString& text) {
@@ -288,19 +297,15 @@ void ShellViewModel::HandleLink(const QString& text) {
     Ref<ConnectionProfile> profile = PairingLink::TryParsePairingLink(text, error);
     if (!profile && error.isNull())
         return;
-    StartDetached(ShowLinkAsync(std::move(profile), std::move(error)),
-                  QStringLiteral("pairing link"));
-}
-
-QCoro::Task<> ShellViewModel::ShowLinkAsync(Ref<ConnectionProfile> linked, QString error) {
-    const std::shared_ptr<ConnectPageViewModel> page = co_await NewConnectPageAsync();
-    if (!page)
-        co_return;
-    NavigateRoot(page);
-    if (linked)
-        page->ShowAccount(std::move(linked));
-    else
-        page->setStatusText(error);
+    StartDetached(
+        WithConnectPageAsync([this, profile, error](std::shared_ptr<ConnectPageViewModel> page) {
+            NavigateRoot(page);
+            if (profile)
+                page->ShowAccount(profile);
+            else
+                page->setStatusText(error);
+        }),
+        QStringLiteral("pairing link"));
 }
 
 void ShellViewModel::ApplyUpdateManifest(const Ref<UpdateManifest>& manifest) {

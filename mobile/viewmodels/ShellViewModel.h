@@ -201,12 +201,12 @@ private:
     void setCurrentPage(PagePointer page);
     QCoro::Task<> OpenSavedConnectionAsync();
     void ShowSection(PagePointer ShellViewModel::*cached, std::function<PagePointer()> make);
-    QCoro::Task<> ShowSectionAsync(PagePointer ShellViewModel::*cached,
-                                   std::function<PagePointer()> make);
-    QCoro::Task<> OpenAccountAsync();
-    QCoro::Task<> ShowLinkAsync(Ref<ConnectionProfile> linked, QString error);
-    // A connect page with the profile saved now; none when the shell went meanwhile.
-    QCoro::Task<std::shared_ptr<ConnectPageViewModel>> NewConnectPageAsync();
+    void ShowCachedSection(PagePointer ShellViewModel::*cached,
+                           const std::function<PagePointer()>& make);
+    // Shows a connect page with the profile saved now, once the store has read it; nothing when
+    // the shell went meanwhile.
+    QCoro::Task<>
+    WithConnectPageAsync(std::function<void(std::shared_ptr<ConnectPageViewModel>)> show);
     bool CurrentIs(const char* className) const;
 
     HttpClient http_;

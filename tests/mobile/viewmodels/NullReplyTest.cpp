@@ -1,5 +1,6 @@
 #include "NullPositions.h"
 #include "PageFixture.h"
+#include "controls/DocumentRenderPlan.h"
 #include "controls/MapBridge.h"
 #include "services/ApiProtocol.h"
 #include "support/DetachedTask.h"
@@ -296,6 +297,9 @@ void NullReplyTest::group() {
         QVERIFY(Waited([&] { return entry->EntryStatus() != GroupEntryViewModel::LoadingText; }));
         QCOMPARE(fixture->Targets().last(), path);
         QVERIFY(entry->Document() || !entry->EntryStatus().isEmpty());
+        // What the document panel makes of it.
+        static_cast<void>(DocumentRenderPlan::Build(entry->Document().get(),
+                                                    DocumentRenderPlan::DefaultBaseFontSize));
     }
 }
 
