@@ -298,8 +298,8 @@ ScrollView {
             width: field.width
             height: Math.min(300, valueArea.implicitHeight)
             contentWidth: availableWidth
-            // The wheel scrolls the form; the box scrolls its own text only while it has more.
-            wheelEnabled: false
+            // A box whose text fits passes the wheel on to the form.
+            wheelEnabled: height < valueArea.implicitHeight
 
             ValueTextArea {
                 id: valueArea

@@ -287,6 +287,11 @@ private slots:
         const qreal wanted = FieldItem("value")->implicitHeight();
         QCOMPARE(box->height(), capped ? 300.0 : wanted);
         QVERIFY(box->height() <= 300);
+        // The wheel over a capped box scrolls its text (one whose text fits passes it on).
+        QQuickItem* scroller = box->property("contentItem").value<QQuickItem*>();
+        m_host->Wheel(box->mapToScene({box->width() / 2, box->height() / 2}), -120);
+        QTRY_VERIFY(!scroller->property("moving").toBool());
+        QCOMPARE(scroller->property("contentY").toReal() > 0, capped);
     }
 
     void scrollsByHandToItsLastElement_data() {
