@@ -102,17 +102,23 @@ Rectangle {
             }
         }
 
-        BlueButton {
+        // Made when first shown, as the prompt is: neither is there before the first frame.
+        LazyContent {
             objectName: "updateBanner"
             Layout.fillWidth: true
             visible: root.vm.HasUpdate
-            text: root.vm.UpdateText
-            font.pixelSize: 13
-            leftPadding: 12
-            rightPadding: 12
-            topPadding: 9
-            bottomPadding: 9
-            onClicked: root.onUpdateButtonClick()
+
+            content: Component {
+                BlueButton {
+                    text: root.vm.UpdateText
+                    font.pixelSize: 13
+                    leftPadding: 12
+                    rightPadding: 12
+                    topPadding: 9
+                    bottomPadding: 9
+                    onClicked: root.onUpdateButtonClick()
+                }
+            }
         }
 
         Item {
@@ -201,78 +207,84 @@ Rectangle {
         }
     }
 
-    Rectangle {
+    LazyContent {
         objectName: "updatePrompt"
         anchors.fill: parent
-        color: "#99000000"
         visible: root.vm.ShowUpdatePrompt
 
-        // Nothing below the veil takes the pointer while the prompt is open.
-        MouseArea {
-            anchors.fill: parent
-            hoverEnabled: true
-            onWheel: wheel => wheel.accepted = true
-        }
+        content: Component {
+            Rectangle {
+                height: parent.height
+                color: "#99000000"
 
-        Card {
-            anchors.centerIn: parent
-            width: Math.min(420, parent.width - 48)
-            padding: 20
-
-            ColumnLayout {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                spacing: 14
-
-                Label {
-                    Layout.fillWidth: true
-                    text: MainViewTexts.PromptHeading
-                    textFormat: Text.PlainText
-                    font.pixelSize: 17
-                    font.weight: Font.Bold
-                    wrapMode: Text.Wrap
+                // Nothing below the veil takes the pointer while the prompt is open.
+                MouseArea {
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onWheel: wheel => wheel.accepted = true
                 }
 
-                Label {
-                    objectName: "promptText"
-                    Layout.fillWidth: true
-                    text: root.vm.UpdatePromptText
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                }
+                Card {
+                    anchors.centerIn: parent
+                    width: Math.min(420, parent.width - 48)
+                    padding: 20
 
-                MutedText {
-                    Layout.fillWidth: true
-                    text: MainViewTexts.PromptNote
-                }
+                    ColumnLayout {
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        spacing: 14
 
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: 8
+                        Label {
+                            Layout.fillWidth: true
+                            text: MainViewTexts.PromptHeading
+                            textFormat: Text.PlainText
+                            font.pixelSize: 17
+                            font.weight: Font.Bold
+                            wrapMode: Text.Wrap
+                        }
 
-                    TextButton {
-                        objectName: "dismissButton"
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        text: MainViewTexts.DismissLabel
-                        leftPadding: 10
-                        rightPadding: 10
-                        topPadding: 9
-                        bottomPadding: 9
-                        enabled: root.vm.DismissUpdateCommand.canExecute
-                        onClicked: root.vm.DismissUpdateCommand.execute()
-                    }
+                        Label {
+                            objectName: "promptText"
+                            Layout.fillWidth: true
+                            text: root.vm.UpdatePromptText
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                        }
 
-                    BlueButton {
-                        objectName: "downloadButton"
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        text: MainViewTexts.DownloadLabel
-                        leftPadding: 10
-                        rightPadding: 10
-                        topPadding: 9
-                        bottomPadding: 9
-                        onClicked: root.onUpdateButtonClick()
+                        MutedText {
+                            Layout.fillWidth: true
+                            text: MainViewTexts.PromptNote
+                        }
+
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 8
+
+                            TextButton {
+                                objectName: "dismissButton"
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                text: MainViewTexts.DismissLabel
+                                leftPadding: 10
+                                rightPadding: 10
+                                topPadding: 9
+                                bottomPadding: 9
+                                enabled: root.vm.DismissUpdateCommand.canExecute
+                                onClicked: root.vm.DismissUpdateCommand.execute()
+                            }
+
+                            BlueButton {
+                                objectName: "downloadButton"
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                text: MainViewTexts.DownloadLabel
+                                leftPadding: 10
+                                rightPadding: 10
+                                topPadding: 9
+                                bottomPadding: 9
+                                onClicked: root.onUpdateButtonClick()
+                            }
+                        }
                     }
                 }
             }

@@ -320,6 +320,9 @@ private slots:
         QTRY_VERIFY(Shown("updatePrompt"));
         for (const char* name : {"promptText", "updateBanner"}) {
             QQuickItem* item = Item(name);
+            // The banner is made when first shown, inside an item of that name.
+            if (auto* made = item->property("item").value<QQuickItem*>())
+                item = made;
             auto* label = item->property("contentItem").value<QQuickItem*>();
             QQuickItem* text = label ? label : item;
             QVERIFY2(text->property("text").toString().contains(u"<b>x</b><img"), name);
