@@ -75,6 +75,9 @@ template <class T> T Median(std::vector<T> values) {
 int main(int argc, char* argv[]) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The app's service on a closed loopback port: its self-test ends with the start page's first
+    // load, which then fails at once instead of waiting on the network.
+    setenv("BRENVIK_SERVER_URL", "http://127.0.0.1:9", 1);
     struct Program {
         const char* name;
         std::string path;
