@@ -32,8 +32,8 @@ static_assert(FirstLabel.size() == 2 && SecondLabel.size() == 8 && MainMarker.si
 // The palette's kind codes in the order the page expects: eight that GroupStyling styles (the
 // sixth is its open-ended kind), then the map's own key for every other kind.
 inline constexpr std::array<QStringView, 9> PaletteKinds{u"Outdoor", u"Festival", u"Shop",
-                                                         u"Party",   u"Games",    u"Exhibition",
-                                                         u"Local",   u"Kids",     u"Default"};
+                                                         u"Party",   u"Hobby",    u"Exhibition",
+                                                         u"Local",   u"News",     u"Default"};
 static_assert(PaletteKinds[5].size() == 10 && PaletteKinds[8].size() == 7);
 
 struct MapLabelsPayload {

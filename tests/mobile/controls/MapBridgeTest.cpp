@@ -75,6 +75,8 @@ private slots:
     void colorText_data();
     void colorText();
     void lightPaletteIsGroupStyling();
+    void paletteKeys_data();
+    void paletteKeys();
     void markersCall_selectsGroupsWithBothCoordinates();
     void marker_data();
     void marker();
@@ -169,6 +171,33 @@ void MapBridgeTest::lightPaletteIsGroupStyling() {
     const QString mapOnly = MapBridge::PaletteKinds[8].toString();
     QVERIFY(std::find(GroupStyling::KindCodes.begin(), GroupStyling::KindCodes.end(), mapOnly) ==
             GroupStyling::KindCodes.end());
+}
+
+void MapBridgeTest::paletteKeys_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("keyed"); // false: the page draws it in the map's own default entry
+    for (const QStringView kind : GroupStyling::KindCodes) {
+        const bool keyed =
+            !QList<QStringView>{u"Art", u"Info", u"Kids", u"Games", u"Market"}.contains(kind);
+        QTest::newRow(qPrintable(kind.toString())) << kind.toString() << keyed;
+    }
+}
+
+// A marker takes the palette entry of its kind: eight of the group kinds have one, in the colour
+// that the kind's badge has; the others fall back to the map's own entry.
+void MapBridgeTest::paletteKeys() {
+    QFETCH(QString, kind);
+    QFETCH(bool, keyed);
+    const QVariantMap palette =
+        RunOnPage(MapBridge::ConfigScript(false, MapBridge::ThemeColors::FromTheme(false)))
+            .args.value(0)
+            .toMap()
+            .value(u"palette"_s)
+            .toMap();
+    QCOMPARE(palette.contains(kind), keyed);
+    if (keyed)
+        QCOMPARE(QColor::fromString(palette.value(kind).toMap().value(u"mainColor"_s).toString()),
+                 GroupStyling::BrushForKind(kind));
 }
 
 void MapBridgeTest::markersCall_selectsGroupsWithBothCoordinates() {

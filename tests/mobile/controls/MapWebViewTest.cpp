@@ -485,16 +485,48 @@ void MapWebViewTest::failedCreationShowsTextAndRetries() {
     QCOMPARE(WebView()->property("url").toUrl(), MapViewController().address());
 }
 
+// Each marker is drawn in its kind's palette entry of the theme, or in the map's own entry for a
+// kind the palette has no key for; the pictures are taken once the page shows that.
 void MapWebViewTest::screenshots() {
     const QString folder = QStringLiteral(BRENVIK_SCREENSHOT_DIR);
     QVERIFY(QDir().mkpath(folder));
+    QList<GroupInfo> groups = HostileGroups();
+    // The first four have palette keys, the last has none.
+    const QStringList kinds{u"News"_s, u"Hobby"_s, u"Festival"_s, u"Shop"_s, u"Kids"_s};
+    for (qsizetype i = 0; i < kinds.size(); ++i)
+        groups[i].Kind = kinds[i];
     for (const bool dark : {false, true}) {
         SetDarkPalette(dark);
-        const auto page = ShowMap(HostileGroups());
+        const auto page = ShowMap(groups);
         QVERIFY(page);
-        QTest::qWait(500);
-        const QImage image = m_window->grabWindow();
-        QVERIFY(!image.isNull());
+        const MapBridge::MapConfigPayload config =
+            MapBridge::Config(dark, MapBridge::ThemeColors::FromTheme(dark));
+        QList<std::pair<QPoint, QColor>> markers;
+        for (qsizetype i = 0; i < kinds.size(); ++i) {
+            const QJsonObject at =
+                QJsonDocument::fromJson(
+                    Eval(u"JSON.stringify(mapBridge.positionOf('%1'))"_s.arg(groups[i].Id))
+                        .toUtf8())
+                    .object();
+            QVERIFY(!at.isEmpty());
+            const auto key = std::find(MapBridge::PaletteKinds.begin(),
+                                       MapBridge::PaletteKinds.end() - 1, kinds[i]);
+            QCOMPARE(key != MapBridge::PaletteKinds.end() - 1, kinds[i] != u"Kids");
+            const std::size_t entry = std::size_t(key - MapBridge::PaletteKinds.begin());
+            markers.append(
+                {QPoint(qRound(at.value(u"x"_s).toDouble()), qRound(at.value(u"y"_s).toDouble())),
+                 QColor::fromString(config.Palette[entry].MainColor)});
+        }
+        QImage image;
+        const bool drawn = QTest::qWaitFor(
+            [&] {
+                image = m_window->grabWindow();
+                return std::all_of(markers.begin(), markers.end(), [&](const auto& marker) {
+                    return image.pixelColor(marker.first) == marker.second;
+                });
+            },
+            LoadTimeout);
+        QVERIFY2(drawn, dark ? "dark" : "light");
         const QString name = dark ? u"map-dark.png"_s : u"map-light.png"_s;
         QVERIFY(image.save(QDir(folder).filePath(name)));
         delete m_view;

@@ -53,13 +53,23 @@ private slots:
         QCOMPARE(m_opened, (QList<QUrl>{m_address, m_address}));
     }
 
+    // Neither an object of another type nor none takes the callbacks from the page that has them,
+    // or hands any to another page.
     void anotherObjectChangesNoViewModel() {
         QQuickWindow window;
         ScreenCallbacks* callbacks = Attached(window.contentItem());
         auto page = ConnectPage();
-        callbacks->setViewModel(m_shell.get());
-        callbacks->setViewModel(nullptr);
-        QVERIFY(!page->OpenUri && !page->CopyText);
+        auto other = ConnectPage();
+        callbacks->setViewModel(page.get());
+        for (QObject* object :
+             {static_cast<QObject*>(m_shell.get()), static_cast<QObject*>(nullptr)}) {
+            callbacks->setViewModel(object);
+            QCOMPARE(callbacks->viewModel(), object);
+            QVERIFY(!other->OpenUri && !other->CopyText);
+            QVERIFY(page->OpenUri && page->CopyText);
+            Open(*page);
+        }
+        QCOMPARE(m_opened, (QList<QUrl>{m_address, m_address}));
     }
 
     void withoutAWindowOrAScreenNothingOpens() {

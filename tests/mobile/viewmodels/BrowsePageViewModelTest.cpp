@@ -3,6 +3,7 @@
 #include "PageFixture.h"
 #include "records/StringListRequest.h"
 #include "services/ILocationProvider.h"
+#include "services/LocationOverrideStore.h"
 #include "services/LocationService.h"
 #include "viewmodels/Command.h"
 #include "viewmodels/GroupDetailViewModel.h"
@@ -96,6 +97,9 @@ private slots:
     void openById_andSelection();
     void paging_searchAndTyping();
     void facetsFailure_fixedEntriesOnly();
+    void groupFailures_showTheServersText();
+    void loadMore_sendsOneRequestAtATime();
+    void clearLocationOverride_asksWithoutIt();
     void serverAction();
 
 private:
@@ -487,6 +491,81 @@ void BrowsePageViewModelTest::facetsFailure_fixedEntriesOnly() {
     QCOMPARE(page->Topic(), OptionEntry());
     QCOMPARE(page->SelectedCategory(), OptionEntry());
     QCOMPARE(GroupTargets(), QList<QByteArray>{FirstPage()});
+}
+
+void BrowsePageViewModelTest::groupFailures_showTheServersText() {
+    // A first page that fails leaves no list to continue.
+    fixture->peer->ScriptOnce(ServiceOperation::GetGroups, ResultReply(503, u"점검 중"_s));
+    QVERIFY(Load(ContentWith(120)));
+    QCOMPARE(page->StatusText(), u"점검 중"_s);
+    QCOMPARE(page->Items().Count(), 0);
+    QCoro::waitFor(page->LoadMoreAsync());
+    QCOMPARE(GroupTargets().size(), 1);
+
+    QCoro::waitFor(page->RefreshAsync());
+    const QString status = u"120"_s + SharedTexts::CountSuffix;
+    QCOMPARE(page->StatusText(), status);
+    QCOMPARE(page->Items().Count(), 50);
+
+    // A failed refresh keeps the rows; a failed load-more adds none, and the next one loads.
+    fixture->peer->ScriptOnce(ServiceOperation::GetGroups, ResultReply(409, u"목록 오류"_s));
+    QCoro::waitFor(page->RefreshAsync());
+    QCOMPARE(page->StatusText(), u"목록 오류"_s);
+    QVERIFY(!page->IsBusy());
+    QCOMPARE(page->Items().Count(), 50);
+    fixture->peer->ScriptOnce(ServiceOperation::GetGroups, ResultReply(409, u"더 보기 오류"_s));
+    QCoro::waitFor(page->LoadMoreAsync());
+    QCOMPARE(page->StatusText(), u"더 보기 오류"_s);
+    QCOMPARE(page->Items().Count(), 50);
+    QCoro::waitFor(page->LoadMoreAsync());
+    QCOMPARE(page->Items().Count(), 100);
+
+    // A load-more that fails after a refresh started shows nothing of it.
+    auto more = fixture->LoadMorePassedByRefresh(*page, ServiceOperation::GetGroups);
+    QVERIFY(more);
+    fixture->peer->ScriptOnce(ServiceOperation::GetGroups, ResultReply(409, u"더 보기 오류"_s));
+    fixture->peer->Release(ServiceOperation::GetGroups);
+    QCoro::waitFor(std::move(*more));
+    QCOMPARE(page->StatusText(), status);
+    QCOMPARE(page->Items().Count(), 50);
+}
+
+// Neither while a refresh runs nor while another load-more runs.
+void BrowsePageViewModelTest::loadMore_sendsOneRequestAtATime() {
+    QVERIFY(Load(ContentWith(120)));
+    for (const bool duringRefresh : {true, false}) {
+        fixture->peer->Hold(ServiceOperation::GetGroups);
+        QCoro::Task<> running = duringRefresh ? page->RefreshAsync() : page->LoadMoreAsync();
+        QVERIFY(fixture->WaitHeld(ServiceOperation::GetGroups));
+        const qsizetype before = GroupTargets().size();
+        QCoro::waitFor(page->LoadMoreAsync());
+        QCOMPARE(GroupTargets().size(), before);
+        fixture->peer->Release(ServiceOperation::GetGroups);
+        QCoro::waitFor(std::move(running));
+    }
+    QCOMPARE(page->Items().Count(), 100);
+    QCoro::waitFor(page->LoadMoreAsync());
+    QCOMPARE(page->Items().Count(), 120);
+    QCOMPARE(GroupTargets().size(), 4);
+}
+
+void BrowsePageViewModelTest::clearLocationOverride_asksWithoutIt() {
+    LocationService::SetProvider(std::make_shared<FixedLocation>());
+    QVERIFY(Load(ContentWith(1)));
+    page->setSortIndex(2);
+    QVERIFY(Settle(2));
+    page->setLocationOverride(u"서울역"_s);
+    QCoro::waitFor(page->ApplyLocationOverrideAsync());
+    QVERIFY(GroupTargets().last().endsWith("&place=%EC%84%9C%EC%9A%B8%EC%97%AD"));
+
+    QSignalSpy labels(page.get(), &BrowsePageViewModel::LocationOverrideLabelChanged);
+    QCoro::waitFor(page->ClearLocationOverrideCommand()->ExecuteAsync());
+    QVERIFY(page->LocationOverride().isEmpty());
+    QVERIFY(LocationOverrideStore::Value().isEmpty());
+    QCOMPARE(page->LocationOverrideLabel(), SharedTexts::NoLocationOverrideLabel.toString());
+    QVERIFY(!labels.isEmpty());
+    QCOMPARE(GroupTargets().size(), 4);
+    QVERIFY(GroupTargets().last().endsWith("&near=37.56650%2C126.97800"));
 }
 
 void BrowsePageViewModelTest::serverAction() {

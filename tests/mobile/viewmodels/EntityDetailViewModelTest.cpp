@@ -91,11 +91,13 @@ private slots:
 
     void load_descriptionFallbackAndForm();
     void load_noForm_formTitleAsQmlReadsIt();
+    void load_failureShowsTheServersText();
     void fieldState_data();
     void fieldState();
     void typing_fourNotificationsNoModelSignal();
     void save_sendsEveryRowInOrder();
-    void save_failureKeepsTheEdits();
+    void formFailure_keepsTheEdits_data();
+    void formFailure_keepsTheEdits();
     void reset_data();
     void reset();
     void resetAndSave_refusedWhileBusy();
@@ -156,6 +158,16 @@ void EntityDetailViewModelTest::load_noForm_formTitleAsQmlReadsIt() {
     const QJSValue empty = engine.newQObject(untitled.get()).property(u"FormTitle"_s);
     QVERIFY(empty.isString());
     QCOMPARE(empty.toString(), u""_s);
+}
+
+void EntityDetailViewModelTest::load_failureShowsTheServersText() {
+    fixture->peer->ScriptOnce(ServiceOperation::GetEntity, ResultReply(409, u"없는 장소"_s));
+    auto page = LoadedPage(ContentWith(Form({Field(u"a"_s, u"1"_s)})));
+    QVERIFY(page);
+    QCOMPARE(page->StatusText(), u"없는 장소"_s);
+    QVERIFY(!page->HasForm());
+    QCOMPARE(page->Fields().Count(), 0);
+    QVERIFY(page->ResetFormCommand()->canExecute());
 }
 
 void EntityDetailViewModelTest::fieldState_data() {
@@ -239,17 +251,27 @@ void EntityDetailViewModelTest::save_sendsEveryRowInOrder() {
     QVERIFY(!page->IsBusy());
 }
 
-void EntityDetailViewModelTest::save_failureKeepsTheEdits() {
+void EntityDetailViewModelTest::formFailure_keepsTheEdits_data() {
+    QTest::addColumn<bool>("reset");
+    QTest::newRow("save") << false;
+    QTest::newRow("reset") << true;
+}
+
+void EntityDetailViewModelTest::formFailure_keepsTheEdits() {
+    QFETCH(bool, reset);
     auto page = LoadedPage(ContentWith(Form({Field(u"a"_s, u"old"_s)})));
     QVERIFY(page);
     FormFieldViewModel* row = page->Fields().At(0);
     row->setValue(u"edited"_s);
-    fixture->peer->ScriptOnce(ServiceOperation::SaveEntityForm,
+    fixture->peer->ScriptOnce(reset ? ServiceOperation::GetEntityForm
+                                    : ServiceOperation::SaveEntityForm,
                               ResultReply(409, u"값이 올바르지 않습니다"_s));
-    QCoro::waitFor(page->SaveFormAsync());
-    QVERIFY(page->StatusText().contains(u"값이 올바르지 않습니다"_s));
+    QCoro::waitFor(reset ? page->ResetFormAsync() : page->SaveFormAsync());
+    QCOMPARE(page->StatusText(), u"값이 올바르지 않습니다"_s);
+    QVERIFY(!page->IsBusy());
     QCOMPARE(page->Fields().At(0), row);
     QCOMPARE(row->Value(), u"edited"_s);
+    QVERIFY(page->ResetFormCommand()->canExecute());
     QCoro::waitFor(page->SaveFormAsync());
     QCOMPARE(SentFields(*fixture->peer).at(0)->Value, u"edited"_s);
     QCOMPARE(page->StatusText(), EntityDetailViewModel::SavedText.toString());

@@ -1,6 +1,7 @@
 #include "viewmodels/ItemDetailViewModel.h"
 
 #include "PageFixture.h"
+#include "records/FeedItemText.h"
 #include "support/DetachedTask.h"
 #include "viewmodels/Command.h"
 #include "viewmodels/FeedPageViewModel.h"
@@ -74,6 +75,7 @@ private slots:
     void load_keepsAnUnsavedEdit();
     void attributes_data();
     void attributes();
+    void detailRows_inTheirOrder();
     void provisionalItem();
     void duringLoad_votesAndSavesRefused();
     void overlappingLoads_olderReplyDropped();
@@ -281,6 +283,37 @@ void ItemDetailViewModelTest::attributes() {
     QVERIFY(Settled(*page));
     QCOMPARE(Lines(page->Details()), lines);
     QCOMPARE(page->HasDetails(), !lines.isEmpty());
+}
+
+// The counts first, then the item's own fields in a fixed order (blank ones left out), then the
+// attribute lines.
+void ItemDetailViewModelTest::detailRows_inTheirOrder() {
+    const Ref<FeedItem> item = FeedItem{.Id = u"item-1"_s,
+                                        .Name = u"성수 팝업"_s,
+                                        .MetaText1 = u"서울"_s,
+                                        .Type = u"  "_s,
+                                        .MetaText3 = u"2026.03.01"_s,
+                                        .DetailText1 = u"연무장길 1"_s,
+                                        .DetailText2 = u"10:00 ~ 20:00"_s,
+                                        .DetailText3 = u"무료"_s,
+                                        .Website = u"events.example.kr"_s,
+                                        .DetailText4 = u"입구는 뒤편"_s,
+                                        .Attributes = u"주최: 재단\n후원: 구청"_s,
+                                        .Count = 3,
+                                        .CountUnit = u"명"_s};
+    fixture->peer->SetContent(ContentWith({item}));
+    auto page = Open(item);
+    QVERIFY(Settled(*page));
+    QStringList expected;
+    for (const auto& [label, value] : FeedItemText::BuildDetailPairs(3, {}, {}, {}, u"명"_s, {}))
+        expected << label + u'=' + value;
+    QVERIFY(!expected.isEmpty());
+    using P = ItemDetailViewModel;
+    expected << P::RegionLabel + u"=서울"_s << P::DateLabel + u"=2026.03.01"_s
+             << P::AddressLabel + u"=연무장길 1"_s << P::HoursLabel + u"=10:00 ~ 20:00"_s
+             << P::FeeLabel + u"=무료"_s << P::WebsiteLabel + u"=events.example.kr"_s
+             << P::GuideLabel + u"=입구는 뒤편"_s << u"주최=재단"_s << u"후원=구청"_s;
+    QCOMPARE(Lines(page->Details()), expected);
 }
 
 void ItemDetailViewModelTest::provisionalItem() {

@@ -9,12 +9,14 @@
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QEvent>
 #include <QList>
 #include <QObject>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 namespace Brenvik::Testing {
 
@@ -50,6 +52,23 @@ struct PageFixture {
     // Waits until `count` replies of the operation are held at the peer.
     bool WaitHeld(ServiceOperation operation, int count = 1) const {
         return QTest::qWaitFor([&] { return peer->HeldCount(operation) == count; }, 5000);
+    }
+
+    // Starts a load-more and then a refresh, both held at the peer under `operation`, and lets the
+    // refresh's reply go first: gives the load-more, whose reply is still held, once the refresh
+    // has ended; none when the requests do not arrive.
+    template <class Page>
+    std::optional<QCoro::Task<>> LoadMorePassedByRefresh(Page& page, ServiceOperation operation) {
+        peer->Hold(operation);
+        QCoro::Task<> more = page.LoadMoreAsync();
+        if (!WaitHeld(operation))
+            return std::nullopt;
+        QCoro::Task<> refresh = page.RefreshAsync();
+        if (!WaitHeld(operation, 2))
+            return std::nullopt;
+        peer->ReleaseNewest(operation);
+        QCoro::waitFor(std::move(refresh));
+        return more;
     }
 
     QTemporaryDir data;

@@ -48,6 +48,7 @@ private slots:
     void firstRefresh();
     void heldRefresh_twoFlagFlips();
     void paging_andLoadMoreRules();
+    void failures_showTheServersText();
     void chips_one();
     void chips_allTen();
     void chips_tenthThenOneUnticked();
@@ -142,20 +143,47 @@ void SearchViewModelTest::paging_andLoadMoreRules() {
     QCoro::waitFor(std::move(refresh));
     QCOMPARE(page->Items().Count(), 50);
 
-    // A load-more whose reply comes after a refresh started is dropped: the refresh's reply goes
-    // first, the load-more's after it.
-    fixture->peer->Hold(ServiceOperation::SearchEntities);
-    auto more = page->LoadMoreAsync();
-    QVERIFY(fixture->WaitHeld(ServiceOperation::SearchEntities));
-    auto again = page->RefreshAsync();
-    QVERIFY(fixture->WaitHeld(ServiceOperation::SearchEntities, 2));
-    fixture->peer->ReleaseNewest(ServiceOperation::SearchEntities);
-    QCoro::waitFor(std::move(again));
+    // A load-more whose reply comes after a refresh started is dropped.
+    auto more = fixture->LoadMorePassedByRefresh(*page, ServiceOperation::SearchEntities);
+    QVERIFY(more);
     QCOMPARE(page->Items().Count(), 50);
     fixture->peer->Release(ServiceOperation::SearchEntities);
-    QCoro::waitFor(std::move(more));
+    QCoro::waitFor(std::move(*more));
     QCOMPARE(page->Items().Count(), 50);
     QVERIFY(page->HasMore());
+}
+
+void SearchViewModelTest::failures_showTheServersText() {
+    auto page = NewPage();
+    QVERIFY(Settled(*page));
+    const QString shown = page->StatusText();
+
+    // A failed refresh keeps the rows it had.
+    fixture->peer->ScriptOnce(ServiceOperation::SearchEntities, ResultReply(503, u"점검 중"_s));
+    QCoro::waitFor(page->RefreshAsync());
+    QCOMPARE(page->StatusText(), u"점검 중"_s);
+    QVERIFY(!page->IsBusy());
+    QCOMPARE(page->Items().Count(), 50);
+
+    // A failed load-more adds nothing, and the next one loads again.
+    QCoro::waitFor(page->RefreshAsync());
+    QCOMPARE(page->StatusText(), shown);
+    fixture->peer->ScriptOnce(ServiceOperation::SearchEntities, ResultReply(409, u"목록 오류"_s));
+    QCoro::waitFor(page->LoadMoreAsync());
+    QCOMPARE(page->StatusText(), u"목록 오류"_s);
+    QCOMPARE(page->Items().Count(), 50);
+    QCoro::waitFor(page->LoadMoreAsync());
+    QCOMPARE(page->Items().Count(), 100);
+
+    // A load-more that fails after a refresh started shows nothing of it.
+    QCoro::waitFor(page->RefreshAsync());
+    auto more = fixture->LoadMorePassedByRefresh(*page, ServiceOperation::SearchEntities);
+    QVERIFY(more);
+    fixture->peer->ScriptOnce(ServiceOperation::SearchEntities, ResultReply(409, u"목록 오류"_s));
+    fixture->peer->Release(ServiceOperation::SearchEntities);
+    QCoro::waitFor(std::move(*more));
+    QCOMPARE(page->StatusText(), shown);
+    QCOMPARE(page->Items().Count(), 50);
 }
 
 void SearchViewModelTest::chips_one() {

@@ -111,8 +111,15 @@ private slots:
         screen->Click("mapToggle");
         QVERIFY(screen->Settle(2));
         QVERIFY(QTest::qWaitFor([&] { return PageLoaded(); }, LoadTimeout));
-        QVERIFY(
-            screen->SaveScreenshot(QStringLiteral(BRENVIK_SCREENSHOT_DIR), u"browse-map"_s, 800));
+        // The map page has drawn its ground in the theme's surface colour: a point near the
+        // map's corner, off the grid lines and the markers.
+        QQuickItem* map = screen->Item("mapView");
+        const QPoint ground = map->mapToScene({24, 24}).toPoint();
+        QVERIFY(screen->SaveScreenshot(QStringLiteral(BRENVIK_SCREENSHOT_DIR), u"browse-map"_s,
+                                       [&](const QImage& grab, bool dark) {
+                                           return grab.pixelColor(ground) ==
+                                                  Theme::ColorOf(Theme::Key::SurfaceBrush, dark);
+                                       }));
     }
 };
 

@@ -318,6 +318,8 @@ private slots:
     void screenshots() {
         const QString folder = QStringLiteral(BRENVIK_SCREENSHOT_DIR);
         QVERIFY(screen->Show(SampleContent()));
+        QCOMPARE(Part(Card(0), "title")->property("text").toString(),
+                 screen->page->Items().At(0).Title());
         QVERIFY(screen->SaveScreenshot(folder, u"browse-list"_s));
         screen->page->setIsFilterPanelOpen(true);
         screen->page->setSortIndex(2);

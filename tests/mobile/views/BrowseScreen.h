@@ -8,10 +8,12 @@
 #include "viewmodels/Lifetime.h"
 
 #include <QDir>
+#include <QImage>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -114,19 +116,29 @@ public:
             .write(dark ? 1 : 0);
         QCoreApplication::processEvents();
     }
-    // Writes <folder>/<name>-light.png and -dark.png, each `settle` ms after its theme is set.
-    bool SaveScreenshot(const QString& folder, const QString& name, int settle = 0) {
-        QDir().mkpath(folder);
-        bool saved = true;
+    // A grab of the window in a theme shows what it should (the screen took the theme).
+    using GrabCheck = std::function<bool(const QImage& grab, bool dark)>;
+    // Writes <folder>/<name>-light.png and -dark.png (Screenshots::SavePair), each grabbed once
+    // `shows` holds for it; false when it never does.
+    bool SaveScreenshot(const QString& folder, const QString& name, const GrabCheck& shows = {}) {
+        QImage grabs[2];
         for (bool dark : {false, true}) {
             UseTheme(dark);
-            QTest::qWait(settle);
-            saved = host->Window().grabWindow().save(folder + u'/' + name +
-                                                     (dark ? u"-dark.png" : u"-light.png")) &&
-                    saved;
+            const bool shown = QTest::qWaitFor(
+                [&] {
+                    grabs[dark] = host->Window().grabWindow();
+                    return !shows || shows(grabs[dark], dark);
+                },
+                30000);
+            if (!shown) {
+                qWarning().noquote() << name << "never showed its state in the"
+                                     << (dark ? "dark" : "light") << "theme";
+                UseTheme(false);
+                return false;
+            }
         }
         UseTheme(false);
-        return saved;
+        return Screenshots::SavePair(grabs[false], grabs[true], folder, name);
     }
 
     PageFixture fixture;

@@ -243,11 +243,15 @@ private slots:
         entry->setInputText(u"K7Q2-M9XA"_s);
         {
             ScreenHost host(entry.get());
+            QCOMPARE(host.Item("CodeBox")->property("text").toString(), u"K7Q2-M9XA"_s);
+            QVERIFY(!host.Shown("accountTitle"));
             QVERIFY(host.SaveScreenshots(folder, u"connect"_s));
         }
         const auto account = Page(m_fixture->PeerProfile(u"우리 동네 소식 서버"_s));
         account->ShowAccount(LinkedAccount());
         ScreenHost host(account.get());
+        QVERIFY(host.Shown("accountTitle"));
+        QVERIFY(host.Item("accountTitle")->property("text").toString().contains(u"우리 집 서버"_s));
         QVERIFY(host.SaveScreenshots(folder, u"connect-account"_s));
     }
 };

@@ -333,6 +333,9 @@ private slots:
                      .Score = 0},
         }));
         ScreenHost host(page.get());
+        for (const QString& name : {u"성수동 팝업 스토어 ‘겨울 정원’"_s, u"한강 야시장"_s,
+                                    u"국립현대미술관 겨울 특별전"_s})
+            QVERIFY2(CardNamed(host, name), qPrintable(name));
         QVERIFY(host.SaveScreenshots(QStringLiteral(BRENVIK_SCREENSHOT_DIR), u"feed"_s));
     }
 };

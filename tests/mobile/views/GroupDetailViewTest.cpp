@@ -406,7 +406,7 @@ private slots:
                     ScrollTo(scrolled ? EntryItem("documentExpander") : m_host->Item("kindBadge")));
                 const QString name = u"/group-%1-%2.png"_s.arg(scrolled ? u"document"_s : u"top"_s,
                                                                dark ? u"dark"_s : u"light"_s);
-                QVERIFY(m_host->Window().grabWindow().save(folder + name));
+                QVERIFY(Screenshots::Save(m_host->Window().grabWindow(), folder + name));
             }
         }
     }

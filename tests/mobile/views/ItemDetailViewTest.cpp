@@ -307,6 +307,9 @@ private slots:
                    Related(u"e3"_s, u"서울숲 주차장"_s, false)});
         ScreenHost host(page.get());
         host.Click("summary");
+        QCOMPARE(host.Item("title")->property("text").toString(), item.Name);
+        QVERIFY(host.Item("summaryText")->isVisible());
+        QVERIFY(host.Texts().contains(u"성수 수제화 공방"_s));
         QVERIFY(host.SaveScreenshots(QStringLiteral(BRENVIK_SCREENSHOT_DIR), u"item"_s));
     }
 };

@@ -118,7 +118,7 @@ private:
         const QString folder = QStringLiteral(BRENVIK_SCREENSHOT_DIR);
         QDir().mkpath(folder);
         const QString theme = Theme::Current().IsDark() ? u"-dark.png"_s : u"-light.png"_s;
-        QVERIFY(Window().grabWindow().save(folder + u'/' + name + theme));
+        QVERIFY(Screenshots::Save(Window().grabWindow(), folder + u'/' + name + theme));
     }
 
 private slots:
