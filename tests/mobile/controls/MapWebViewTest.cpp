@@ -1,3 +1,4 @@
+#include "NavigationWatch.h"
 #include "PageFixture.h"
 #include "PageScript.h"
 #include "WebPages.h"
@@ -363,8 +364,9 @@ void MapWebViewTest::markerClickOpensGroup() {
 void MapWebViewTest::foreignLinksLeaveOnlyByClick() {
     const auto page = ShowMap(HostileGroups());
     QVERIFY(page);
+    const NavigationWatch navigations(m_engine, WebView());
     Eval(u"location.href = 'https://example.org/by-script'"_s);
-    QTest::qWait(300);
+    QVERIFY(navigations.WaitFor(QUrl(u"https://example.org/by-script"_s), LoadTimeout));
     QVERIFY(m_opened.isEmpty());
 
     Eval(uR"((function () {

@@ -1,3 +1,4 @@
+#include "NavigationWatch.h"
 #include "PageScript.h"
 #include "TestHttpServer.h"
 #include "WebTestMain.h"
@@ -159,10 +160,11 @@ void ThemedWebPageViewTest::foreignAddressLeavesOnlyByClickAndPageStays() {
     m_view->setSize(m_window->size());
     m_window->show();
     QTRY_VERIFY_WITH_TIMEOUT(Loaded(), LoadTimeout);
+    const NavigationWatch navigations(m_engine, WebView());
     QVERIFY(QMetaObject::invokeMethod(
         WebView(), "runJavaScript",
         Q_ARG(QString, u"location.href = 'http://127.0.0.1:9/by-script'"_s)));
-    QTest::qWait(500);
+    QVERIFY(navigations.WaitFor(QUrl(u"http://127.0.0.1:9/by-script"_s), LoadTimeout));
     QVERIFY(m_opened.isEmpty());
 
     const QPoint link = LinkCentre();
