@@ -27,9 +27,12 @@ TextEdit {
         edit: block
     }
 
+    // At the pointer, below it by a cursor's height; the window's edges push it back inside.
     ToolTip {
         id: tip
 
+        x: controller.toolTipX
+        y: controller.toolTipY + 20
         visible: controller.toolTipText.length > 0
         text: controller.toolTipText
         delay: 500

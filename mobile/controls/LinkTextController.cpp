@@ -276,7 +276,7 @@ void LinkTextController::PointerMoved(QPointF point) {
     std::optional<DetectedLink> link = LinkAt(point);
     if (link == m_hovered)
         return;
-    SetHovered(std::move(link));
+    SetHovered(std::move(link), point);
 }
 
 void LinkTextController::PointerExited() {
@@ -284,11 +284,15 @@ void LinkTextController::PointerExited() {
     SetHovered(std::nullopt);
 }
 
-void LinkTextController::SetHovered(std::optional<DetectedLink> link) {
+void LinkTextController::SetHovered(std::optional<DetectedLink> link, QPointF point) {
     m_hovered = std::move(link);
     QString tip;
     if (m_hovered)
         tip = ToolTipPrefix + m_hovered->Query;
+    if (m_hovered && point != m_toolTipPosition) {
+        m_toolTipPosition = point;
+        emit toolTipPositionChanged();
+    }
     if (m_edit)
         m_edit->setCursor(m_hovered ? QCursor(Qt::PointingHandCursor) : m_restingCursor);
     if (tip != m_toolTipText) {

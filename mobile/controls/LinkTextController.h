@@ -30,6 +30,9 @@ class LinkTextController : public QObject {
     Q_PROPERTY(Brenvik::Command* linkCommand READ LinkCommand WRITE SetLinkCommand NOTIFY
                    linkCommandChanged FINAL)
     Q_PROPERTY(QString toolTipText READ ToolTipText NOTIFY toolTipTextChanged FINAL)
+    // Where the pointer was, in the edit, when it came onto the link the tooltip names.
+    Q_PROPERTY(qreal toolTipX READ ToolTipX NOTIFY toolTipPositionChanged FINAL)
+    Q_PROPERTY(qreal toolTipY READ ToolTipY NOTIFY toolTipPositionChanged FINAL)
     // Pixels from one line to the next; 0 keeps the font's own spacing.
     Q_PROPERTY(int lineHeight READ LineHeight WRITE SetLineHeight NOTIFY lineHeightChanged FINAL)
 
@@ -49,6 +52,8 @@ public:
     Command* LinkCommand() const { return m_linkCommand; }
     void SetLinkCommand(Command* command);
     const QString& ToolTipText() const { return m_toolTipText; }
+    qreal ToolTipX() const { return m_toolTipPosition.x(); }
+    qreal ToolTipY() const { return m_toolTipPosition.y(); }
     int LineHeight() const { return m_lineHeight; }
     void SetLineHeight(int lineHeight);
 
@@ -71,6 +76,7 @@ signals:
     void isLocationFieldChanged();
     void linkCommandChanged();
     void toolTipTextChanged();
+    void toolTipPositionChanged();
     void lineHeightChanged();
 
 protected:
@@ -82,7 +88,7 @@ private:
     void Rebuild();
     void ShowText();
     void ApplyLineHeight();
-    void SetHovered(std::optional<DetectedLink> link);
+    void SetHovered(std::optional<DetectedLink> link, QPointF point = {});
     [[nodiscard]] QTextDocument* Document() const;
     [[nodiscard]] bool AnyRectangleHolds(const LayoutRange& range, QPointF point) const;
 
@@ -98,6 +104,7 @@ private:
     QCursor m_restingCursor;
     Qt::MouseButton m_pressedButton = Qt::NoButton;
     QString m_toolTipText;
+    QPointF m_toolTipPosition;
     int m_lineHeight = 0;
     bool m_applyingLineHeight = false;
 };

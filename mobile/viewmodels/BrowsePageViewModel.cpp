@@ -334,12 +334,12 @@ void BrowsePageViewModel::ShowPage(FirstPage reply) {
     Required(page.Items);
     if (reply.MapView) {
         setLastResults(page.Items);
-        setStatusText(page.Notice);
-        return;
+    } else {
+        items_->Rebuild(RowsOfPage<BrowseItemRow>(page));
+        listQuery_ = std::move(reply.Query);
+        setHasMore(items_->Count() < page.Total);
     }
-    items_->Rebuild(RowsOfPage<BrowseItemRow>(page));
-    listQuery_ = std::move(reply.Query);
-    setHasMore(items_->Count() < page.Total);
+    // Both presentations count the groups alike.
     QString status = QString::number(page.Total) + SharedTexts::CountSuffix;
     if (!page.Notice.isNull())
         status += SharedTexts::PartSeparator + page.Notice;

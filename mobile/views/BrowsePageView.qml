@@ -210,24 +210,47 @@ Item {
                         text: BrowsePageTexts.TagPanelNote
                     }
 
-                    Flow {
+                    // As many tags to a line as fit at 150 or more each; the boxes are made as
+                    // they come into view (not reused: their rows are objects that a reload
+                    // deletes), and a long list scrolls in a third of the screen.
+                    GridView {
+                        id: tagGrid
+
+                        readonly property int columns: Math.max(1, Math.floor(width / 150))
+
+                        objectName: "tagGrid"
                         width: parent.width
+                        height: Math.min(contentHeight, screen.height / 3)
+                        cellWidth: width / columns
+                        cellHeight: tagBoxSize.implicitHeight
+                        clip: true
+                        boundsBehavior: Flickable.StopAtBounds
+                        interactive: contentHeight > height
+                        model: screen.vm.SelectableTags
 
-                        Repeater {
-                            model: screen.vm.SelectableTags
-
-                            TextCheckBox {
-                                id: tagBox
-
-                                objectName: "tagBox"
-                                required property SelectableOption row
-
-                                width: Math.max(150, tagBox.implicitWidth)
-                                text: tagBox.row.Name
-                                checked: tagBox.row.IsSelected
-                                onToggled: tagBox.row.IsSelected = tagBox.checked
-                            }
+                        PromptRemovals {
+                            view: tagGrid
                         }
+
+                        delegate: TextCheckBox {
+                            id: tagBox
+
+                            objectName: "tagBox"
+                            required property SelectableOption row
+
+                            width: tagGrid.cellWidth
+                            text: tagBox.row.Name
+                            checked: tagBox.row.IsSelected
+                            onToggled: tagBox.row.IsSelected = tagBox.checked
+                        }
+                    }
+
+                    // The height of one tag box, for the lines of the grid.
+                    TextCheckBox {
+                        id: tagBoxSize
+
+                        visible: false
+                        text: BrowsePageTexts.FollowedMark
                     }
                 }
             }
@@ -357,7 +380,10 @@ Item {
 
                     width: ListView.view.width
 
+                    // On the whole card: declared in it, the handler would cover only its
+                    // content inside the padding.
                     TapHandler {
+                        parent: card
                         onTapped: screen.vm.SelectedItem = card.row
                     }
 

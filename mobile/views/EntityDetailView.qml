@@ -140,15 +140,11 @@ ScrollView {
             visible: screen.vm.IsBusy
         }
 
-        // An empty status takes no room.
-        Label {
+        // The page's status above the tabs while the details show; the form shows it by its save
+        // button.
+        StatusLine {
             objectName: "status"
-            width: parent.width
-            visible: screen.vm.StatusText.length > 0
-            text: screen.vm.StatusText
-            textFormat: Text.PlainText
-            font.weight: Font.DemiBold
-            wrapMode: Text.Wrap
+            visible: tabs.currentIndex === 0 && text.length > 0
         }
 
         TabBar {
@@ -230,14 +226,14 @@ ScrollView {
                     wrapMode: Text.Wrap
                 }
 
-                Column {
+                LazyColumn {
+                    objectName: "fields"
                     width: parent.width
+                    flick: screen.contentItem as Flickable
+                    reuseItems: false
+                    model: screen.vm.Fields
 
-                    Repeater {
-                        model: screen.vm.Fields
-
-                        delegate: FormFieldBox {}
-                    }
+                    delegate: FormFieldBox {}
                 }
 
                 PrimaryButton {
@@ -248,8 +244,22 @@ ScrollView {
                     enabled: !screen.vm.IsBusy
                     onClicked: screen.vm.SaveFormCommand.execute()
                 }
+
+                StatusLine {
+                    objectName: "formStatus"
+                    visible: text.length > 0
+                }
             }
         }
+    }
+
+    // The page's status; an empty one takes no room.
+    component StatusLine: Label {
+        width: parent.width
+        text: screen.vm.StatusText
+        textFormat: Text.PlainText
+        font.weight: Font.DemiBold
+        wrapMode: Text.Wrap
     }
 
     // One field of the form: label, state badge, the hint while blank, and the value box, which
@@ -260,7 +270,7 @@ ScrollView {
         required property FormFieldViewModel row
 
         objectName: "field"
-        width: parent.width
+        width: ListView.view.width
         spacing: 4
         bottomPadding: 10
 
@@ -308,6 +318,20 @@ ScrollView {
                 value: field.row.Value
                 readOnly: field.row.IsReadOnly
                 wrapMode: TextEdit.Wrap
+                // The style's frame, with the fill and border of a box that takes no input when
+                // the value cannot be edited; its text stays readable and selectable.
+                background: Rectangle {
+                    readonly property bool takesInput: !valueArea.readOnly && valueArea.enabled
+
+                    implicitWidth: 60
+                    implicitHeight: 28
+                    border.width: 2
+                    border.color: !takesInput ? valueArea.Universal.baseLowColor
+                                  : valueArea.activeFocus ? valueArea.Universal.accent
+                                  : valueArea.hovered ? valueArea.Universal.baseMediumColor
+                                  : valueArea.Universal.chromeDisabledLowColor
+                    color: takesInput ? valueArea.Universal.background : valueArea.Universal.baseLowColor
+                }
                 onTextEdited: field.row.Value = valueArea.text
             }
         }

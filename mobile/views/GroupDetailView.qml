@@ -139,7 +139,11 @@ ScrollView {
                     font.weight: Font.DemiBold
                 }
 
-                Repeater {
+                LazyColumn {
+                    objectName: "entries"
+                    width: parent.width
+                    flick: screen.contentItem as Flickable
+                    reuseItems: false
                     model: screen.vm.Entries
 
                     delegate: EntryRow {}
@@ -164,14 +168,15 @@ ScrollView {
     }
 
     // One entry: its name opens its address; an entry with a document has an expander that
-    // loads the document the first time it opens and keeps its open state in the row.
+    // loads the document the first time it opens and keeps its open state in the row. Entries
+    // are made as they come into view and reused for others.
     component EntryRow: Column {
         id: entry
 
         required property GroupEntryViewModel row
 
         objectName: "entry"
-        width: parent.width
+        width: ListView.view.width
         spacing: 4
         bottomPadding: 4
 
@@ -198,12 +203,18 @@ ScrollView {
                 visible: entry.row.EntryStatus.length > 0
             }
 
-            RichDocumentPanel {
-                objectName: "document"
+            // Made when the entry is first opened, and kept while the entry is.
+            LazyContent {
                 width: parent.width
-                document: entry.row.Document
-                baseFontSize: 13
-                linkCommand: screen.vm.OpenUrlCommand
+
+                content: Component {
+                    RichDocumentPanel {
+                        objectName: "document"
+                        document: entry.row.Document
+                        baseFontSize: 13
+                        linkCommand: screen.vm.OpenUrlCommand
+                    }
+                }
             }
         }
     }

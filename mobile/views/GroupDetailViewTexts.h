@@ -21,16 +21,14 @@ class GroupDetailViewTexts : public QObject {
     Q_PROPERTY(QString DocumentHeading READ DocumentHeading CONSTANT FINAL)
 
 public:
-    static constexpr QStringView Website = u"웹 사이트";
     static constexpr QStringView Entries = u"모임 항목";
     static constexpr QStringView Highlights = u"항목 요약 모아 보기";
     static constexpr QStringView Document = u"자세한 문서 내용 보기";
-    static_assert(Website.size() == 5 && ScreenTexts::Follow.size() == 5 && Entries.size() == 5 &&
-                  Highlights.size() == 11 && Document.size() == 12);
+    static_assert(Entries.size() == 5 && Highlights.size() == 11 && Document.size() == 12);
 
     using QObject::QObject;
 
-    QString WebsiteLabel() const { return Website.toString(); }
+    QString WebsiteLabel() const { return ScreenTexts::Website.toString(); }
     QString FollowLabel() const { return ScreenTexts::Follow.toString(); }
     QString EntriesHeading() const { return Entries.toString(); }
     QString HighlightsHeading() const { return Highlights.toString(); }

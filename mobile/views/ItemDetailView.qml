@@ -116,11 +116,25 @@ ScrollView {
             visible: screen.vm.IsBusy
         }
 
+        // Takes no room until it first has a text, then keeps the room of its last text when it
+        // empties (a vote clears it), so that a vote moves nothing below it.
         MutedText {
+            id: status
+
+            property real keptHeight: 0
+
             objectName: "status"
             width: parent.width
             text: screen.vm.StatusText
-            visible: screen.vm.StatusText.length > 0
+            visible: text.length > 0 || keptHeight > 0
+            height: text.length > 0 ? implicitHeight : keptHeight
+            onTextChanged: status.keepRoom()
+            onImplicitHeightChanged: status.keepRoom()
+
+            function keepRoom() {
+                if (text.length > 0)
+                    keptHeight = implicitHeight;
+            }
         }
 
         Card {
@@ -172,16 +186,18 @@ ScrollView {
                     font.weight: Font.DemiBold
                 }
 
-                Repeater {
+                LazyColumn {
+                    width: parent.width
+                    flick: screen.contentItem as Flickable
                     model: screen.vm.Details
 
-                    Row {
+                    delegate: Row {
                         id: detail
 
                         required property detailRow row
 
                         objectName: "detailRow"
-                        width: parent.width
+                        width: ListView.view.width
                         topPadding: 2
                         bottomPadding: 2
 
@@ -222,16 +238,20 @@ ScrollView {
             wrapMode: Text.Wrap
         }
 
-        Repeater {
+        LazyColumn {
+            objectName: "relatedList"
+            width: parent.width
+            flick: screen.contentItem as Flickable
+            spacing: 6
             model: screen.vm.Related
 
-            Button {
+            delegate: Button {
                 id: related
 
                 required property searchResultItem row
 
                 objectName: "relatedRow"
-                width: parent.width
+                width: ListView.view.width
                 leftPadding: 10
                 rightPadding: 10
                 topPadding: 8

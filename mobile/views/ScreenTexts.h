@@ -20,8 +20,9 @@ inline constexpr QStringView FollowedMark = u"★";
 static_assert(RefreshToolTip.size() == 4 && LoadMore.size() == 4 && LocationPrompt.size() == 20 &&
               ApplyLocation.size() == 7 && ClearLocation.size() == 8 && ServerAction.size() == 10 &&
               FollowedMark.size() == 1);
-// The entity and group detail screens.
-inline constexpr QStringView Website = u"웹사이트 열기";
+// The website button and the follow toggle of the entity and group detail screens.
+inline constexpr QStringView Website = u"웹 사이트";
 inline constexpr QStringView Follow = u"관심 등록";
+static_assert(Website.size() == 5 && Follow.size() == 5);
 
 } // namespace Brenvik::ScreenTexts

@@ -1,17 +1,19 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Universal
-import QtWebEngine
 import Brenvik.Mobile
 
 // The browse page's map: the service's map page in a web view, made the first time the view has
 // a page in map mode and kept from then on. The controller feeds the page and reads its messages.
+// A web view that cannot be made leaves a failure text in the map's place and is tried again the
+// next time the view is shown.
 Item {
     id: root
 
     required property BrowsePageViewModel vm
-    // What makes the web view; tests replace it.
-    property Component webViewComponent: defaultWebView
+    // What makes the web view; tests replace it. By default the map page's web view, loaded only
+    // when it is made, so that a WebEngine that cannot load fails the map alone.
+    property alias webViewComponent: factory.component
     property Item webView: null
     property string failure: ""
     readonly property MapViewController controller: mapController
@@ -30,9 +32,11 @@ Item {
     function ensureWebView() {
         if (!completed || webView !== null || vm === null || !vm.IsMapView)
             return;
-        const made = webViewComponent.status === Component.Ready ? webViewComponent.createObject(root) : null;
+        const made = factory.create(root, {
+            controller: mapController
+        });
         if (made === null) {
-            failure = mapController.failureText(webViewComponent.errorString());
+            failure = mapController.failureText(factory.errorString);
             return;
         }
         failure = "";
@@ -47,35 +51,9 @@ Item {
         onMapModeChanged: root.ensureWebView()
     }
 
-    Component {
-        id: defaultWebView
-
-        RestrictedWebView {
-            anchors.fill: parent
-            // The channel's client, in the page before its own scripts and the first navigation.
-            Component.onCompleted: {
-                const script = WebEngine.script();
-                script.name = mapController.channelName;
-                script.sourceUrl = mapController.channelScript;
-                script.injectionPoint = WebEngineScript.DocumentCreation;
-                script.worldId = WebEngineScript.MainWorld;
-                script.runsOnSubFrames = false;
-                userScripts.insert(script);
-            }
-            onNavigationRequested: function (request) {
-                const clicked = request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation;
-                if (!mapController.allows(request.url, request.isMainFrame, clicked))
-                    request.reject();
-            }
-            onNewWindowRequested: function (request) {
-                if (mapController.allows(request.requestedUrl, true, request.userInitiated))
-                    url = request.requestedUrl;
-            }
-            onLoadingChanged: function (loadingInfo) {
-                if (loadingInfo.status === WebEngineView.LoadSucceededStatus)
-                    mapController.loadSucceeded();
-            }
-        }
+    WebViewFactory {
+        id: factory
+        source: Qt.resolvedUrl("MapPageWebView.qml")
     }
 
     Label {

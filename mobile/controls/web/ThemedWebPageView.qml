@@ -12,7 +12,7 @@ Item {
     required property StartPageViewModel vm
     // What makes the web view; tests replace it. By default the start page's web view, loaded only
     // when it is made: WebEngine's QML types are not needed before the first frame.
-    property Component webViewComponent: null
+    property alias webViewComponent: factory.component
     property Item webView: null
     property string failure: ""
     // The window whose next frame makes the web view; only ever one, and none once the view goes,
@@ -39,16 +39,19 @@ Item {
     }
 
     function createWebView() {
-        if (webViewComponent === null)
-            webViewComponent = Qt.createComponent("StartPageWebView.qml");
-        const made = webViewComponent.status === Component.Ready ? webViewComponent.createObject(root) : null;
+        const made = factory.create(root);
         if (made === null) {
-            failure = StartPageNavigation.failureText(webViewComponent.errorString());
+            failure = StartPageNavigation.failureText(factory.errorString);
             return;
         }
         failure = "";
         webView = made;
         made.url = StartPageNavigation.address(Theme.IsDark);
+    }
+
+    WebViewFactory {
+        id: factory
+        source: Qt.resolvedUrl("StartPageWebView.qml")
     }
 
     Label {

@@ -241,6 +241,25 @@ private slots:
         QCOMPARE(block->cursor().shape(), resting);
     }
 
+    // A link's tooltip opens at the pointer, just below it.
+    void toolTipOpensAtThePointer() {
+        m_host->Show(u"근무지: 판교, 여의도 및 강남역"_s);
+        const QPointF pointer = m_host->CentreOf(5);
+        QTest::mouseMove(&m_host->View(), m_host->InView(pointer));
+        QObject* tip = nullptr;
+        for (QObject* child : m_host->Block()->findChildren<QObject*>())
+            tip = child->inherits("QQuickToolTip") ? child : tip;
+        QVERIFY(tip);
+        QTRY_VERIFY(tip->property("opened").toBool());
+        auto* content = tip->property("contentItem").value<QQuickItem*>();
+        const QPointF shown = content->mapToItem(m_host->Block(), QPointF());
+        // The pointer moved to whole pixels of the view.
+        QVERIFY(qAbs(shown.x() - tip->property("leftPadding").toReal() - pointer.x()) < 1);
+        QVERIFY(shown.y() > pointer.y());
+        QTest::mouseMove(&m_host->View(), QPoint(150, 390));
+        QTRY_VERIFY(!tip->property("visible").toBool());
+    }
+
     void exitClearsHoveredLink() {
         m_host->Show(Headquarters);
         Controller()->PointerMoved(m_host->CentreOf(HeadquartersStart));

@@ -479,7 +479,8 @@ void MapWebViewTest::failedCreationShowsTextAndRetries() {
     QVERIFY(!WebView());
 
     QQmlComponent working(&m_engine);
-    working.setData("import QtQuick\nItem { property url url }\n", QUrl(u"qrc:/working.qml"_s));
+    working.setData("import QtQuick\nItem { property url url; property QtObject controller }\n",
+                    QUrl(u"qrc:/working.qml"_s));
     m_view->setProperty("webViewComponent", QVariant::fromValue(&working));
     m_view->setVisible(false);
     QVERIFY(WebView());

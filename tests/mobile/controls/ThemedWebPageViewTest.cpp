@@ -2,6 +2,7 @@
 #include "PageScript.h"
 #include "TestHttpServer.h"
 #include "WebTestMain.h"
+#include "WithoutWebEngine.h"
 #include "app/Theme.h"
 #include "app/ViewTemplates.h"
 #include "controls/StartPageNavigation.h"
@@ -68,6 +69,7 @@ private slots:
     void themeSwitchKeepsPageNewViewTakesNewTheme();
     void failedCreationShowsTextAndRetriesAtNextAttach();
     void welcomePageInBothThemes();
+    void failedLoadIsLoadedAgainAtNextAttach();
     void windowLeftBeforeFirstFrame_data();
     void windowLeftBeforeFirstFrame();
 
@@ -272,6 +274,33 @@ void ThemedWebPageViewTest::welcomePageInBothThemes() {
         delete m_view;
         m_view = nullptr;
     }
+}
+
+// The web view's file failed to load while WebEngine could not: the next attachment loads it
+// again, and now it loads.
+void ThemedWebPageViewTest::failedLoadIsLoadedAgainAtNextAttach() {
+    WithoutWebEngine withoutWebEngine;
+    // An engine of its own: the other's cache holds the web view's file, loaded.
+    QQmlEngine engine;
+    PrepareQmlEngine(engine);
+    engine.addUrlInterceptor(&withoutWebEngine);
+    QQmlComponent component(&engine, ViewUrl);
+    std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem*>(
+        component.createWithInitialProperties({{u"vm"_s, QVariant::fromValue(&m_vm)}})));
+    QVERIFY2(view, qPrintable(component.errorString()));
+    view->setParentItem(m_window->contentItem());
+    m_window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(!view->property("failure").toString().isEmpty(), LoadTimeout);
+    QVERIFY(view->property("failure").toString().contains(u"StartPageWebView.qml"_s));
+    QVERIFY(!view->property("webView").value<QQuickItem*>());
+
+    withoutWebEngine.enabled = false;
+    view->setParentItem(nullptr);
+    view->setParentItem(m_window->contentItem());
+    QTRY_VERIFY_WITH_TIMEOUT(view->property("webView").value<QQuickItem*>(), LoadTimeout);
+    QCOMPARE(view->property("failure").toString(), QString());
+    QCOMPARE(view->property("webView").value<QQuickItem*>()->property("url").toUrl(),
+             StartPageNavigation().address(false));
 }
 
 void ThemedWebPageViewTest::windowLeftBeforeFirstFrame_data() {

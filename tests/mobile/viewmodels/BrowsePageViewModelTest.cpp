@@ -360,8 +360,10 @@ void BrowsePageViewModelTest::mapMode() {
     QCOMPARE(lastResults.count(), 1);
     QVERIFY(!(page->LastResults() == before));
     QCOMPARE(page->LastResults()->size(), 3);
-    QCOMPARE(page->StatusText(), notice);
-    QCOMPARE(page->StatusText().isNull(), notice.isNull());
+    // The count line of the list, with the map's notice.
+    const QString count = u"3"_s + SharedTexts::CountSuffix;
+    QCOMPARE(page->StatusText(),
+             notice.isNull() ? count : count + SharedTexts::PartSeparator + notice);
     QCOMPARE(page->Items().Count(), 3);
     QCOMPARE(itemsInserted.count(), 0);
     QVERIFY(!page->HasMore());

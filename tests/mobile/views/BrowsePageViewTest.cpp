@@ -2,6 +2,8 @@
 #include "TextRoundTrip.h"
 #include "VisualTree.h"
 #include "WebTestMain.h"
+#include "WithoutWebEngine.h"
+#include "controls/MapViewController.h"
 #include "viewmodels/GroupDetailViewModel.h"
 #include "viewmodels/SelectableOption.h"
 #include "viewmodels/SharedTexts.h"
@@ -37,6 +39,10 @@ private:
         if (!item)
             qFatal("no %s on the card", name);
         return item;
+    }
+    void MakeShell() {
+        shell = std::make_unique<ShellViewModel>(ShellViewModel::Environment{
+            .DefaultAddress = screen->fixture.peer->BaseUrl().toString(), .Pages = {}});
     }
     void Type(const char* box, const QString& text) {
         screen->Item(box)->forceActiveFocus();
@@ -181,7 +187,7 @@ private slots:
         screen->Click("tagPanelButton");
         QVERIFY(screen->page->IsFilterPanelOpen());
         QVERIFY(screen->Shown("tagPanel"));
-        QCoreApplication::processEvents();
+        QVERIFY(screen->NextFrame());
         const QList<QQuickItem*> boxes = VisualTree::ItemsNamed(screen->host->Screen(), "tagBox");
         QCOMPARE(boxes.size(), 3);
         QCOMPARE(boxes[1]->property("text").toString(), u"나"_s);
@@ -224,17 +230,27 @@ private slots:
         QVERIFY(!screen->Item("secondFilterBox")->property("checked").toBool());
     }
 
+    void cardOpensItsGroup_data() {
+        QTest::addColumn<bool>("inPadding");
+        QTest::newRow("middle") << false;
+        QTest::newRow("corner, in the padding") << true;
+    }
     void cardOpensItsGroup() {
-        shell = std::make_unique<ShellViewModel>(ShellViewModel::Environment{
-            .DefaultAddress = screen->fixture.peer->BaseUrl().toString(), .Pages = {}});
+        QFETCH(bool, inPadding);
+        MakeShell();
         QVERIFY(screen->Show(BrowseContent(3), false, shell.get()));
-        screen->ClickItem(Card(1));
+        const auto tap = [&] {
+            QQuickItem* card = Card(1);
+            screen->host->ClickAt(card, inPadding ? QPointF(4, 4)
+                                                  : QPointF(card->width() / 2, card->height() / 2));
+        };
+        tap();
         auto* group = qobject_cast<GroupDetailViewModel*>(shell->CurrentPage());
         QVERIFY(group);
         QCOMPARE(group->Group()->Id, u"g2"_s);
         QVERIFY(screen->page->SelectedItem().IsNull());
         shell->NavigateRoot(screen->page);
-        screen->ClickItem(Card(1));
+        tap();
         group = qobject_cast<GroupDetailViewModel*>(shell->CurrentPage());
         QVERIFY(group);
         QCOMPARE(group->Group()->Id, u"g2"_s);
@@ -275,6 +291,49 @@ private slots:
         auto* group = qobject_cast<GroupDetailViewModel*>(shell->CurrentPage());
         QVERIFY(group);
         QCOMPARE(group->Group()->Id, u"g15"_s);
+    }
+
+    // Tag boxes are made as the panel shows them; a long list scrolls in its part of the screen.
+    void manyTagsMakeOnlyWhatIsSeen() {
+        ServiceContent content = BrowseContent(1);
+        QList<Ref<IdNamePair>> topics;
+        for (int i = 0; i < 300; ++i)
+            topics << IdNamePair{.Id = u"t%1"_s.arg(i), .Name = u"주제 %1"_s.arg(i)};
+        content.Facets = BrowseFacets{.Topics = List<IdNamePair>(topics)};
+        QVERIFY(screen->Show(std::move(content)));
+        screen->Click("tagPanelButton");
+        QVERIFY(screen->NextFrame());
+        const qsizetype made = VisualTree::ItemsNamed(screen->host->Screen(), "tagBox").size();
+        QVERIFY2(made > 0 && made < 100, qPrintable(QString::number(made)));
+        QVERIFY(screen->Item("tagPanel")->height() < screen->host->Screen()->height() / 2);
+        QVERIFY(screen->Item("groupList")->height() > 0);
+    }
+
+    // A WebEngine whose QML module does not load fails the map alone: the map's area shows the
+    // map's failure text, the count line counts the map's groups, and the list works on.
+    void mapWithoutWebEngineLeavesTheListUsable() {
+        WithoutWebEngine withoutWebEngine;
+        MakeShell();
+        QVERIFY(screen->Show(BrowseContent(3), false, shell.get(), &withoutWebEngine));
+        screen->Click("mapToggle");
+        QVERIFY(screen->Settle(2));
+        QVERIFY(screen->Shown("mapBorder"));
+        const QString failure = screen->Item("mapView")->property("failure").toString();
+        QVERIFY(failure.startsWith(MapViewController::FailurePrefix));
+        QVERIFY(failure.contains(u"MapPageWebView.qml"_s));
+        QVERIFY(screen->host->Texts().contains(failure));
+        QCOMPARE(screen->Item("statusText")->property("text").toString(),
+                 u"3"_s + SharedTexts::CountSuffix);
+        QVERIFY(screen->SaveScreenshot(QStringLiteral(BRENVIK_SCREENSHOT_DIR),
+                                       u"browse-map-unavailable"_s));
+
+        screen->Click("listToggle");
+        QVERIFY(screen->Settle(3));
+        QVERIFY(screen->Shown("groupList"));
+        screen->ClickItem(Card(1));
+        auto* group = qobject_cast<GroupDetailViewModel*>(shell->CurrentPage());
+        QVERIFY(group);
+        QCOMPARE(group->Group()->Id, u"g2"_s);
     }
 
     void serverTextsShowLiterally() {

@@ -12,6 +12,8 @@
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -71,10 +73,12 @@ public:
     }
 
     // A loaded page over `content` on the screen: the initial load and its refresh have ended.
-    bool Show(ServiceContent content, bool secondary = false, ShellViewModel* owner = nullptr) {
+    // `interceptor`, when given, sees every address the screen's engine loads.
+    bool Show(ServiceContent content, bool secondary = false, ShellViewModel* owner = nullptr,
+              QQmlAbstractUrlInterceptor* interceptor = nullptr) {
         fixture.peer->SetContent(std::move(content));
         page = MakeShared<BrowsePageViewModel>(owner, fixture.Client(), secondary);
-        host = std::make_unique<ScreenHost>(page.get());
+        host = std::make_unique<ScreenHost>(page.get(), interceptor);
         return Settle(1);
     }
     // A loaded page over `content` on no screen yet; `host` is made from it later.
@@ -96,6 +100,13 @@ public:
             if (target.startsWith("/api/browsing?"))
                 targets << target;
         return targets;
+    }
+
+    // Waits for the window's next frame, by which the layout has followed every change.
+    bool NextFrame() {
+        QSignalSpy swapped(&host->Window(), &QQuickWindow::frameSwapped);
+        host->Window().update();
+        return swapped.wait(5000);
     }
 
     QQuickItem* Item(const char* name) const { return host->Item(name); }

@@ -10,7 +10,10 @@
 #include "viewmodels/ItemDetailViewModel.h"
 #include "viewmodels/Lifetime.h"
 #include "viewmodels/ShellViewModel.h"
+#include "views/GroupDetailViewTexts.h"
 
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -269,6 +272,52 @@ private slots:
         QVERIFY(Settled());
     }
 
+    // A value that cannot be edited has the fill and border of a box that takes no input.
+    void readOnlyValueLooksReadOnly() {
+        QVERIFY(ShowForm({Field(u"고정값"_s, FormFieldKind::Confirmed, true), Field(u"3"_s)}));
+        const auto frame = [&](int field) {
+            return FieldItem("value", field)->property("background").value<QQuickItem*>();
+        };
+        QQuickItem* value = FieldItem("value");
+        const QColor noInput =
+            QQmlProperty::read(value, u"Universal.baseLowColor"_s, qmlContext(value))
+                .value<QColor>();
+        QVERIFY(noInput.isValid());
+        QCOMPARE(frame(0)->property("color").value<QColor>(), noInput);
+        QCOMPARE(QQmlProperty::read(frame(0), u"border.color"_s).value<QColor>(), noInput);
+        QVERIFY(frame(1)->property("color").value<QColor>() != noInput);
+        QVERIFY(m_host->SaveScreenshots(QStringLiteral(BRENVIK_SCREENSHOT_DIR),
+                                        u"entity-form-read-only"_s));
+    }
+
+    // The form's status shows under its save button; the details tab shows it above the tabs.
+    void savedTextShowsBySaveButton() {
+        QVERIFY(ShowForm({Field(u"3"_s)}));
+        m_host->Click("saveButton");
+        QTRY_COMPARE(m_page->StatusText(), EntityDetailViewModel::SavedText.toString());
+        QQuickItem* save = m_host->Item("saveButton");
+        QQuickItem* status = m_host->Item("formStatus");
+        QVERIFY(status->isVisible());
+        QCOMPARE(status->property("text").toString(), EntityDetailViewModel::SavedText.toString());
+        QCOMPARE(status->mapToScene({}).y(), save->mapToScene({0, save->height() + 10}).y());
+        QVERIFY(!m_host->Shown("status"));
+        QVERIFY(m_host->SaveScreenshots(QStringLiteral(BRENVIK_SCREENSHOT_DIR),
+                                        u"entity-form-saved"_s));
+        m_host->Click("detailsTab");
+        QVERIFY(m_host->Shown("status"));
+        QVERIFY(!status->isVisible());
+    }
+
+    // Fields are made as the page shows them.
+    void manyFieldsMakeOnlyWhatIsSeen() {
+        QList<Ref<FormField>> fields;
+        for (int i = 0; i < 200; ++i)
+            fields << Field(u"%1"_s.arg(i));
+        QVERIFY(ShowForm(fields));
+        const qsizetype made = ItemsNamed(m_host->Screen(), "field").size();
+        QVERIFY2(made > 0 && made < 40, qPrintable(QString::number(made)));
+    }
+
     void valueBoxGrowsTo300AtMost_data() {
         QTest::addColumn<int>("lines");
         QTest::addColumn<bool>("capped");
@@ -360,6 +409,13 @@ private slots:
         QVERIFY(!toggle->property("checked").toBool());
         m_page->setIsFollowed(true);
         QVERIFY(toggle->property("checked").toBool());
+    }
+
+    void captionsAreTheGroupScreens() {
+        QVERIFY(Show(Entity(), nullptr));
+        const GroupDetailViewTexts group;
+        QCOMPARE(m_host->Item("websiteButton")->property("text").toString(), group.WebsiteLabel());
+        QCOMPARE(m_host->Item("followToggle")->property("text").toString(), group.FollowLabel());
     }
 
     void parentLinkOpensTheItem() {

@@ -232,6 +232,20 @@ private slots:
         QVERIFY(m_page->StatusText().isEmpty());
     }
 
+    // Entries are made as the page shows them, and documents only for opened entries.
+    void manyEntriesMakeOnlyWhatIsSeen() {
+        QList<Ref<GroupEntry>> entries;
+        for (int i = 1; i <= 300; ++i)
+            entries.append(Entry(i, u"항목 %1"_s.arg(i), true));
+        QVERIFY(Show(GroupDetail{.Group = Group(), .Entries = List<GroupEntry>(entries)},
+                     {{1, Programme()}}));
+        const qsizetype made = ItemsNamed(m_host->Screen(), "entry").size();
+        QVERIFY2(made > 0 && made < 40, qPrintable(QString::number(made)));
+        QCOMPARE(ItemsNamed(m_host->Screen(), "document").size(), 0);
+        ExpandFirstEntryAndWait();
+        QCOMPARE(ItemsNamed(m_host->Screen(), "document").size(), 1);
+    }
+
     void followToggleEndsAtTheViewModelsState_data() {
         QTest::addColumn<bool>("serverFails");
         QTest::newRow("server accepts") << false;

@@ -139,6 +139,37 @@ private slots:
         QCOMPARE(host.Item("scoreBadge")->property("text").toString(), page->ScoreText());
     }
 
+    // The status line keeps its room when a vote clears it.
+    void aVoteMovesNothing() {
+        FeedItem item = FullItem();
+        item.MyVote = 0;
+        const auto page = Open(item);
+        ScreenHost host(page.get());
+        QVERIFY(host.Shown("status"));
+        const qreal noteCard = host.Item("noteCard")->y();
+        host.Click("upvoteButton");
+        QTRY_VERIFY(host.Shown("upvotedLabel"));
+        QCOMPARE(page->StatusText(), QString());
+        QCOMPARE(host.Item("noteCard")->y(), noteCard);
+        QVERIFY(host.SaveScreenshots(QStringLiteral(BRENVIK_SCREENSHOT_DIR), u"item-voted"_s));
+    }
+
+    // Rows are made as the page shows them, one list in the page's own scroll, 6 apart.
+    void relatedRowsAreMadeAsTheyComeIntoView() {
+        QList<Ref<EntityDetail>> related;
+        for (int i = 0; i < 300; ++i)
+            related << Related(u"e%1"_s.arg(i), u"관련 장소 %1"_s.arg(i), i % 2 == 0);
+        const auto page = Open(FullItem(), related);
+        ScreenHost host(page.get());
+        const QList<QQuickItem*> rows = VisualTree::ItemsNamed(host.Screen(), "relatedRow");
+        QVERIFY(rows.size() >= 2);
+        QVERIFY2(rows.size() < 40, qPrintable(QString::number(rows.size())));
+        const QRectF first = rows[0]->mapRectToScene(rows[0]->boundingRect());
+        const QRectF second = rows[1]->mapRectToScene(rows[1]->boundingRect());
+        QCOMPARE(second.top() - first.bottom(), 6.0);
+        QVERIFY(host.Item("relatedList")->height() > 300 * first.height());
+    }
+
     void noteBoxAndViewModelFollowEachOther() {
         const auto page = Open(FullItem());
         ScreenHost host(page.get());

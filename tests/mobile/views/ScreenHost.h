@@ -6,6 +6,7 @@
 #include "viewmodels/QmlModule.h"
 
 #include <QGuiApplication>
+#include <QQmlAbstractUrlInterceptor>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -18,8 +19,11 @@
 // page background and in the theme variant of the application palette, as the main view shows it.
 class ScreenHost {
 public:
-    explicit ScreenHost(QObject* page) {
+    // `interceptor`, when given, sees every address the engine loads.
+    explicit ScreenHost(QObject* page, QQmlAbstractUrlInterceptor* interceptor = nullptr) {
         Brenvik::PrepareQmlEngine(m_engine);
+        if (interceptor)
+            m_engine.addUrlInterceptor(interceptor);
         m_window.resize(420, 860);
         QQmlComponent frame(&m_engine);
         frame.setData("import QtQuick\nimport QtQuick.Controls.Universal\nimport Brenvik.Mobile\n"
