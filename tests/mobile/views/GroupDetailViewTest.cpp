@@ -246,6 +246,26 @@ private slots:
         QCOMPARE(ItemsNamed(m_host->Screen(), "document").size(), 1);
     }
 
+    // A link's tooltip opens where the pointer rests on it.
+    void linkToolTipScreenshots() {
+        QVERIFY(Show(GroupDetail{.Group = Group(),
+                                 .Description = u"오시는 길: 서울특별시 종로구 세종대로 175"_s}));
+        QQuickItem* block = m_host->Item("description");
+        const auto* controller = block->property("controller").value<LinkTextController*>();
+        QVERIFY(controller && !controller->Links()->isEmpty());
+        QRectF link;
+        QMetaObject::invokeMethod(block, "positionToRectangle", Q_RETURN_ARG(QRectF, link),
+                                  Q_ARG(int, int(controller->Links()->first()->Start) + 3));
+        QTest::mouseMove(&m_host->Window(), block->mapToScene(link.center()).toPoint());
+        QObject* tip = nullptr;
+        for (QObject* child : block->findChildren<QObject*>())
+            tip = child->inherits("QQuickToolTip") ? child : tip;
+        QVERIFY(tip);
+        QTRY_VERIFY(tip->property("opened").toBool());
+        QVERIFY(
+            m_host->SaveScreenshots(QStringLiteral(BRENVIK_SCREENSHOT_DIR), u"group-link-tip"_s));
+    }
+
     void followToggleEndsAtTheViewModelsState_data() {
         QTest::addColumn<bool>("serverFails");
         QTest::newRow("server accepts") << false;

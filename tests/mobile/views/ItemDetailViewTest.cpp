@@ -170,6 +170,28 @@ private slots:
         QVERIFY(host.Item("relatedList")->height() > 300 * first.height());
     }
 
+    // A long list scrolls with its page, by hand, to its last row, which opens its entity.
+    void longRelatedListScrollsWithThePage_data() { ScreenHost::AddScrollInputRows(); }
+    void longRelatedListScrollsWithThePage() {
+        QFETCH(ScreenHost::ScrollInput, input);
+        QList<Ref<EntityDetail>> related;
+        for (int i = 1; i <= 50; ++i)
+            related << Related(u"e%1"_s.arg(i), u"관련 장소 %1"_s.arg(i), false);
+        const auto page = Open(FullItem(), related);
+        ScreenHost host(page.get());
+        QVERIFY(host.ScrollToEnd(host.Screen(), input));
+        QQuickItem* last = nullptr;
+        for (QQuickItem* row : VisualTree::ItemsNamed(host.Screen(), "relatedRow"))
+            if (row->property("row").value<SearchResultItemViewModel>().Record()->Id == u"e50")
+                last = row;
+        QVERIFY(last && host.InWindow(last));
+        QVERIFY(VisualTree::ItemsNamed(host.Screen(), "relatedRow").size() < 30);
+        host.Click(last);
+        auto* entity = qobject_cast<EntityDetailViewModel*>(m_fixture->shell->CurrentPage());
+        QVERIFY(entity);
+        QCOMPARE(entity->Entity()->Id, u"e50"_s);
+    }
+
     void noteBoxAndViewModelFollowEachOther() {
         const auto page = Open(FullItem());
         ScreenHost host(page.get());
