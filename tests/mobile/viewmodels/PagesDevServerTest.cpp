@@ -220,14 +220,14 @@ void PagesDevServerTest::BrowseListAndMap() {
     QVERIFY(browse->LastResults()->isEmpty());
 
     // The map: the served groups as markers, with the coordinates the map page places them by;
-    // the rows stay, the status is the server's notice (none here).
+    // the rows stay, the status counts the groups as the list does.
     QSignalSpy markers(browse, &BrowsePageViewModel::LastResultsChanged);
     browse->ShowMapCommand()->execute();
     QVERIFY(QTest::qWaitFor([&] { return markers.count() == 1 && !browse->IsBusy(); }, Patience));
     QCOMPARE(Json(browse->LastResults()), Json(List<GroupInfo>(groups)));
     QVERIFY(std::any_of(groups.begin(), groups.end(),
                         [](const Ref<GroupInfo>& g) { return g->Latitude && g->Longitude; }));
-    QVERIFY(browse->StatusText().isNull());
+    QCOMPARE(browse->StatusText(), QString::number(groups.size()) + SharedTexts::CountSuffix);
     QCOMPARE(browse->Items().Count(), groups.size());
 }
 
