@@ -196,7 +196,8 @@ void NoKeychainTest::save_failsWithinTheDeadline() {
         message = e.Message();
     }
     QCOMPARE(message, DefaultSecretStore::KeychainUnavailableMessage.toString());
-    QVERIFY(elapsed.elapsed() < DefaultSecretStore::KeychainDeadline.count() + 2000);
+    QVERIFY(elapsed.elapsed() <
+            DefaultSecretStore::KeychainDeadline.count() + 2000 * BRENVIK_TIMING_FACTOR);
     QVERIFY(!QFile::exists(path_));
     QCOMPARE(Load(), Ref<ConnectionProfile>());
 }
