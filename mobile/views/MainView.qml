@@ -34,19 +34,6 @@ Rectangle {
         }
     }
 
-    // Blue in both themes, whatever the theme's accent.
-    component BlueButton: TextButton {
-        id: blueButton
-
-        textColor: "#FFFFFF"
-        font.weight: Font.DemiBold
-        background: Rectangle {
-            implicitWidth: 32
-            implicitHeight: 32
-            color: blueButton.down ? "#1E40AF" : "#1D4ED8"
-        }
-    }
-
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -207,87 +194,19 @@ Rectangle {
         }
     }
 
-    LazyContent {
+    // Made from its own file when first shown, so that its types load only then.
+    Loader {
+        id: updatePrompt
+
+        function make() {
+            if (updatePrompt.visible && updatePrompt.status === Loader.Null)
+                updatePrompt.setSource("UpdatePromptView.qml", { view: root });
+        }
+
         objectName: "updatePrompt"
         anchors.fill: parent
         visible: root.vm.ShowUpdatePrompt
-
-        content: Component {
-            Rectangle {
-                height: parent.height
-                color: "#99000000"
-
-                // Nothing below the veil takes the pointer while the prompt is open.
-                MouseArea {
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    onWheel: wheel => wheel.accepted = true
-                }
-
-                Card {
-                    anchors.centerIn: parent
-                    width: Math.min(420, parent.width - 48)
-                    padding: 20
-
-                    ColumnLayout {
-                        anchors.left: parent.left
-                        anchors.right: parent.right
-                        spacing: 14
-
-                        Label {
-                            Layout.fillWidth: true
-                            text: MainViewTexts.PromptHeading
-                            textFormat: Text.PlainText
-                            font.pixelSize: 17
-                            font.weight: Font.Bold
-                            wrapMode: Text.Wrap
-                        }
-
-                        Label {
-                            objectName: "promptText"
-                            Layout.fillWidth: true
-                            text: root.vm.UpdatePromptText
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                        }
-
-                        MutedText {
-                            Layout.fillWidth: true
-                            text: MainViewTexts.PromptNote
-                        }
-
-                        RowLayout {
-                            Layout.fillWidth: true
-                            spacing: 8
-
-                            TextButton {
-                                objectName: "dismissButton"
-                                Layout.fillWidth: true
-                                Layout.preferredWidth: 1
-                                text: MainViewTexts.DismissLabel
-                                leftPadding: 10
-                                rightPadding: 10
-                                topPadding: 9
-                                bottomPadding: 9
-                                enabled: root.vm.DismissUpdateCommand.canExecute
-                                onClicked: root.vm.DismissUpdateCommand.execute()
-                            }
-
-                            BlueButton {
-                                objectName: "downloadButton"
-                                Layout.fillWidth: true
-                                Layout.preferredWidth: 1
-                                text: MainViewTexts.DownloadLabel
-                                leftPadding: 10
-                                rightPadding: 10
-                                topPadding: 9
-                                bottomPadding: 9
-                                onClicked: root.onUpdateButtonClick()
-                            }
-                        }
-                    }
-                }
-            }
-        }
+        onVisibleChanged: updatePrompt.make()
+        Component.onCompleted: updatePrompt.make()
     }
 }
