@@ -181,9 +181,8 @@ DateTimeOffset LocalDateTime(QDate date, QTime time) {
     return QDateTime(date, time, Qt::OffsetFromUTC, standard);
 }
 
-// ISO 8601 extended forms: yyyy-MM-dd, then optionally THH:mm, :ss and a fraction of 1 to 16
-// digits, then optionally Z, +HH:mm, -HH:mm, +HH or -HH. Without an offset the time is local time.
-bool ParseDateTime(std::string_view text, DateTimeOffset& out) {
+// yyyy-MM-dd at the start of the text, in the years 1 to 9999.
+bool ParseDate(std::string_view text, QDate& out) {
     int year = 0;
     int century = 0;
     int month = 0;
@@ -192,14 +191,29 @@ bool ParseDateTime(std::string_view text, DateTimeOffset& out) {
         text[4] != '-' || !TwoDigits(text, 5, month) || text[7] != '-' || !TwoDigits(text, 8, day))
         return false;
     year += century * 100;
-    const QDate date(year, month, day);
-    if (year < 1 || !date.isValid())
-        return false;
+    out = QDate(year, month, day);
+    return year >= 1 && out.isValid();
+}
+
+// 1 to 16 digits after the dot at `i`, of which milliseconds are kept; `i` ends after them.
+bool ParseFraction(std::string_view text, std::size_t& i, int& millisecond) {
+    const std::size_t start = ++i;
+    int scale = 100;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        millisecond += (text[i] - '0') * scale;
+        scale /= 10;
+        ++i;
+    }
+    return i != start && i - start <= 16;
+}
+
+// Midnight at the end of the text, else THH:mm, then optionally :ss and a fraction, from `i` on;
+// `i` ends after what was read.
+bool ParseTime(std::string_view text, std::size_t& i, QTime& out) {
     int hour = 0;
     int minute = 0;
     int second = 0;
     int millisecond = 0;
-    std::size_t i = 10;
     if (i < text.size()) {
         if (text[i] != 'T' || !TwoDigits(text, i + 1, hour) || i + 3 >= text.size() ||
             text[i + 3] != ':' || !TwoDigits(text, i + 4, minute))
@@ -209,47 +223,49 @@ bool ParseDateTime(std::string_view text, DateTimeOffset& out) {
             if (!TwoDigits(text, i + 1, second))
                 return false;
             i += 3;
-            if (i < text.size() && text[i] == '.') {
-                const std::size_t start = ++i;
-                int scale = 100;
-                while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-                    millisecond += (text[i] - '0') * scale;
-                    scale /= 10;
-                    ++i;
-                }
-                if (i == start || i - start > 16)
-                    return false;
-            }
-        }
-    }
-    const QTime time(hour, minute, second, millisecond);
-    if (!time.isValid())
-        return false;
-    if (i == text.size()) {
-        out = LocalDateTime(date, time);
-        return InstantInRange(out, year);
-    }
-    int offset = 0;
-    if (text[i] == 'Z') {
-        if (i + 1 != text.size())
-            return false;
-    } else if (text[i] == '+' || text[i] == '-') {
-        int offsetHours = 0;
-        int offsetMinutes = 0;
-        if (!TwoDigits(text, i + 1, offsetHours))
-            return false;
-        if (i + 3 != text.size()) {
-            if (i + 6 != text.size() || text[i + 3] != ':' ||
-                !TwoDigits(text, i + 4, offsetMinutes))
+            if (i < text.size() && text[i] == '.' && !ParseFraction(text, i, millisecond))
                 return false;
         }
-        if (offsetMinutes > 59 || offsetHours * 60 + offsetMinutes > 14 * 60)
-            return false;
-        offset = (offsetHours * 3600 + offsetMinutes * 60) * (text[i] == '-' ? -1 : 1);
-    } else
+    }
+    out = QTime(hour, minute, second, millisecond);
+    return out.isValid();
+}
+
+// Z, +HH:mm, -HH:mm, +HH or -HH, all of `text`, as seconds east of UTC, at most 14 hours.
+bool ParseOffset(std::string_view text, int& seconds) {
+    seconds = 0;
+    if (text == "Z")
+        return true;
+    if (text.empty() || (text[0] != '+' && text[0] != '-'))
         return false;
-    out = QDateTime(date, time, Qt::OffsetFromUTC, offset);
-    return InstantInRange(out, year);
+    int hours = 0;
+    int minutes = 0;
+    if (!TwoDigits(text, 1, hours))
+        return false;
+    if (text.size() != 3 && (text.size() != 6 || text[3] != ':' || !TwoDigits(text, 4, minutes)))
+        return false;
+    if (minutes > 59 || hours * 60 + minutes > 14 * 60)
+        return false;
+    seconds = (hours * 3600 + minutes * 60) * (text[0] == '-' ? -1 : 1);
+    return true;
+}
+
+// ISO 8601 extended forms: yyyy-MM-dd, then optionally THH:mm, :ss and a fraction of 1 to 16
+// digits, then optionally Z, +HH:mm, -HH:mm, +HH or -HH. Without an offset the time is local time.
+bool ParseDateTime(std::string_view text, DateTimeOffset& out) {
+    QDate date;
+    QTime time;
+    std::size_t end = 10;
+    if (!ParseDate(text, date) || !ParseTime(text, end, time))
+        return false;
+    int offset = 0;
+    if (end == text.size())
+        out = LocalDateTime(date, time);
+    else if (ParseOffset(text.substr(end), offset))
+        out = QDateTime(date, time, Qt::OffsetFromUTC, offset);
+    else
+        return false;
+    return InstantInRange(out, date.year());
 }
 
 } // namespace

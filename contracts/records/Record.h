@@ -25,6 +25,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -41,6 +42,16 @@ using DateTimeOffset = QDateTime;
 
 // Year 1, January 1, midnight, offset 0: the default of non-optional date-time members.
 DateTimeOffset DefaultDateTimeOffset();
+
+// Ordinal text equality where a null text equals only a null text.
+inline bool SameText(const QString& a, const QString& b) {
+    return a.isNull() == b.isNull() && a == b;
+}
+
+// None, empty or white space only.
+inline bool IsBlank(QStringView text) {
+    return text.trimmed().isEmpty();
+}
 
 template <class T>
 concept Record = requires {
@@ -76,6 +87,7 @@ public:
     template <class Change>
     requires CopyWithRecord<T> Ref With(Change&& change)
     const {
+        Q_ASSERT_X(ptr_, "Ref::With", "an absent record has nothing to copy");
         T copy = *ptr_;
         std::forward<Change>(change)(copy);
         return Ref(std::move(copy));
@@ -185,7 +197,7 @@ constexpr std::uint32_t NameHash(std::string_view name) {
 }
 
 inline bool ValueEquals(const QString& a, const QString& b) {
-    return a.isNull() == b.isNull() && a == b;
+    return SameText(a, b);
 }
 inline bool ValueEquals(double a, double b) {
     return a == b || (std::isnan(a) && std::isnan(b));

@@ -12,10 +12,6 @@ namespace Brenvik {
 
 namespace {
 
-bool IsBlank(const QString& text) {
-    return QStringView(text).trimmed().isEmpty();
-}
-
 // A route id that cannot be tested (an unusable pattern setting) is refused, not let through.
 bool IsWellFormedRouteId(const QString& routeId) {
     try {

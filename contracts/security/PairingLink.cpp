@@ -44,10 +44,6 @@ bool IsPairingLink(const QString& text) {
     return web || text.startsWith(PairingLink::AppPrefix, Qt::CaseInsensitive);
 }
 
-bool IsBlank(const QString& text) {
-    return QStringView(text).trimmed().isEmpty();
-}
-
 // The profile that a pairing link carries, whatever its access token.
 Ref<ConnectionProfile> ReadLinkProfile(const QString& text) {
     const QString link = text.trimmed();

@@ -1,13 +1,12 @@
 #include "support/DetachedTask.h"
 
-#include <QLoggingCategory>
+#include "support/LogCategories.h"
+
 #include <utility>
 
 namespace Brenvik {
 
 namespace {
-
-Q_LOGGING_CATEGORY(detachedTasks, "brenvik.tasks")
 
 EscapedExceptionHandler& CurrentHandler() {
     static EscapedExceptionHandler handler;
@@ -35,7 +34,7 @@ void ReportEscapedException(const QString& what, std::exception_ptr error) {
     if (const auto& handler = CurrentHandler())
         handler(what, message);
     else
-        qCWarning(detachedTasks).noquote() << what << u"failed:" << message;
+        qCWarning(TasksLog).noquote() << what << u"failed:" << message;
 }
 
 } // namespace Brenvik

@@ -1,5 +1,6 @@
 #include "text/AddressLinkifier.h"
 
+#include "records/Record.h"
 #include "text/LabeledLocationLinePattern.h"
 #include "text/LocationFilterPatterns.h"
 #include "text/PlaceNamePattern.h"
@@ -241,10 +242,6 @@ private:
     // Start and end of each link of the first pass, by start.
     std::vector<std::pair<qsizetype, qsizetype>> roadAddresses_;
 };
-
-bool IsBlank(QStringView text) {
-    return text.trimmed().isEmpty();
-}
 
 } // namespace
 

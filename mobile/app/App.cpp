@@ -3,6 +3,7 @@
 #include "AppFont.h"
 #include "AppTexts.h"
 #include "Theme.h"
+#include "support/LogCategories.h"
 #include "viewmodels/QmlModule.h"
 
 #include <QFileOpenEvent>
@@ -110,7 +111,8 @@ QQuickItem* App::CreateMainView() {
     QObject* view = m_mainView->createWithInitialProperties(
         {{QStringLiteral("vm"), QVariant::fromValue<QObject*>(m_shell.get())}});
     if (!view) {
-        qCritical().noquote() << "The main view cannot be built:" << m_mainView->errorString();
+        qCCritical(AppLog).noquote()
+            << "The main view cannot be built:" << m_mainView->errorString();
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(view, QQmlEngine::CppOwnership);

@@ -2,6 +2,7 @@
 
 #include "app/Theme.h"
 #include "pattern/PatternError.h"
+#include "records/Record.h"
 #include "text/AddressLinkifier.h"
 #include "viewmodels/Command.h"
 
@@ -124,7 +125,7 @@ void LinkTextController::SetEdit(QQuickItem* edit) {
 }
 
 void LinkTextController::SetText(const QString& text) {
-    if (text == m_text && text.isNull() == m_text.isNull())
+    if (SameText(text, m_text))
         return;
     m_text = text;
     Rebuild();

@@ -20,10 +20,6 @@ namespace P = ApiProtocol;
 
 namespace {
 
-bool IsBlank(const QString& text) {
-    return QStringView(text).trimmed().isEmpty();
-}
-
 QString WithoutTrailingSlashes(const QString& text) {
     QStringView trimmed = QStringView(text).trimmed();
     while (trimmed.endsWith(u'/'))

@@ -1,8 +1,8 @@
 #include "services/ServerAddress.h"
 
 #include "security/ConnectionPolicy.h"
+#include "support/LogCategories.h"
 
-#include <QLoggingCategory>
 #include <QUrl>
 
 namespace Brenvik::ServerAddress {
@@ -14,7 +14,8 @@ QString Resolve(const QString& variableValue) {
     if (ConnectionPolicy::TryParseServerUri(variableValue, address) &&
         ConnectionPolicy::IsAllowedServerUrl(address))
         return address.toString();
-    qWarning("%s is not an allowed server address; using the default", DevelopmentVariable);
+    qCWarning(SettingsLog, "%s is not an allowed server address; using the default",
+              DevelopmentVariable);
     return DefaultAddress;
 }
 

@@ -295,7 +295,7 @@ QCoro::Task<QueryPairs> BrowsePageViewModel::BuildQueryAsync(int offset) {
         {AP::OnlyActiveKey, SwitchText(secondFilterFlag_)},
         {AP::BrowseModeKey, ModeQueryValue()},
     };
-    if (!SharedTexts::IsBlank(searchText_))
+    if (!IsBlank(searchText_))
         query.append({AP::SearchKey, searchText_.trimmed()});
     AddSelection(query, AP::FacetKey, facet_);
     AddSelection(query, AP::TopicKey, topic_);

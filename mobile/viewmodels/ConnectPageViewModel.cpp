@@ -63,7 +63,7 @@ QString ConnectPageViewModel::AccountTitle() const {
 QString ConnectPageViewModel::AccountDetail() const {
     if (!account_)
         return QStringLiteral("");
-    if (SharedTexts::IsBlank(account_->BaseUrl)) {
+    if (IsBlank(account_->BaseUrl)) {
         const QString relay = account_->RelayUrl.isNull() ? QStringLiteral("") : account_->RelayUrl;
         return RelayDetailPrefix + ConnectionPolicy::HostOf(relay) + RelayDetailSuffix;
     }
@@ -92,7 +92,7 @@ QString ConnectPageViewModel::WebsiteUrl() const {
 }
 
 QString ConnectPageViewModel::Truncate60(const QString& text) {
-    if (SharedTexts::IsBlank(text))
+    if (IsBlank(text))
         return {};
     if (text.size() > SharedTexts::CutLength)
         return text.left(SharedTexts::CutLength) + SharedTexts::Ellipsis;

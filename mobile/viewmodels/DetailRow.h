@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/Record.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QtQmlIntegration>
@@ -28,10 +30,6 @@ public:
     }
 
 private:
-    static bool SameText(const QString& a, const QString& b) {
-        return a.isNull() == b.isNull() && a == b;
-    }
-
     QString label_;
     QString value_;
 };

@@ -59,7 +59,7 @@ QColor FeedItemRow::ScoreBrush() const {
 }
 
 bool FeedItemRow::HasBody() const {
-    return !SharedTexts::IsBlank(Item().Note);
+    return !IsBlank(Item().Note);
 }
 
 QString FeedItemRow::MetaLine() const {

@@ -33,10 +33,6 @@ template <std::size_t N> QStringList TextsOf(const QStringView (&texts)[N]) {
     return list;
 }
 
-bool SameText(const QString& a, const QString& b) {
-    return a.isNull() == b.isNull() && a == b;
-}
-
 } // namespace
 
 FeedPageViewModel::FeedPageViewModel(ShellViewModel* shell, std::shared_ptr<ApiClient> api,

@@ -44,7 +44,7 @@ QueryPairs FeedQuery::Pairs(int offset) const {
         {ApiProtocol::SortKey, SortValue(SortIndex)},
         {ApiProtocol::IncludeOpenKey, IncludeFlag ? ApiProtocol::TrueText : ApiProtocol::FalseText},
     };
-    if (!SharedTexts::IsBlank(SearchText))
+    if (!IsBlank(SearchText))
         pairs.append({ApiProtocol::SearchKey, SearchText.trimmed()});
     if (!CategoryKey.isEmpty())
         pairs.append({ApiProtocol::CategoryKey, CategoryKey});

@@ -21,11 +21,11 @@ void FormFieldViewModel::setValue(QString value) {
 }
 
 bool FormFieldViewModel::IsBlank() const {
-    return SharedTexts::IsBlank(value_);
+    return Brenvik::IsBlank(value_);
 }
 
 bool FormFieldViewModel::ShowHint() const {
-    return IsBlank() && !SharedTexts::IsBlank(field_->Hint);
+    return IsBlank() && !Brenvik::IsBlank(field_->Hint);
 }
 
 QString FormFieldViewModel::StateText() const {

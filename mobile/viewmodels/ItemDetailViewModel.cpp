@@ -21,10 +21,6 @@ namespace {
 
 const QString What = QStringLiteral("ItemDetailViewModel");
 
-bool SameText(const QString& a, const QString& b) {
-    return a.isNull() == b.isNull() && a == b;
-}
-
 Ref<FeedItem> ProvisionalItem(QString id, QString title) {
     return FeedItem{.Id = std::move(id), .Name = std::move(title)};
 }
@@ -48,7 +44,7 @@ void AddAttributeLines(const QString& attributes, QList<DetailRow>& rows) {
         if (at <= 0)
             continue;
         const QString value = line.sliced(at + separator.size()).toString();
-        if (!SharedTexts::IsBlank(value))
+        if (!IsBlank(value))
             rows.append(DetailRow(line.first(at).toString(), value));
     }
 }
@@ -124,15 +120,15 @@ QString ItemDetailViewModel::DownvoteText() const {
 }
 
 bool ItemDetailViewModel::HasWebsite() const {
-    return !SharedTexts::IsBlank(item_->Website);
+    return !IsBlank(item_->Website);
 }
 
 bool ItemDetailViewModel::HasLink() const {
-    return !SharedTexts::IsBlank(item_->LinkUrl);
+    return !IsBlank(item_->LinkUrl);
 }
 
 bool ItemDetailViewModel::HasSummary() const {
-    return !SharedTexts::IsBlank(item_->Summary);
+    return !IsBlank(item_->Summary);
 }
 
 void ItemDetailViewModel::setNoteText(QString value) {
@@ -202,7 +198,7 @@ void ItemDetailViewModel::RebuildDetails() {
     const FeedItem& item = *item_;
     QList<DetailRow> rows;
     const auto add = [&rows](QString label, QString value) {
-        if (!SharedTexts::IsBlank(value))
+        if (!IsBlank(value))
             rows.append(DetailRow(std::move(label), std::move(value)));
     };
     for (auto& [label, value] :
@@ -275,7 +271,7 @@ QCoro::Task<> ItemDetailViewModel::SaveNoteAsync() {
     if (!CanSaveNote())
         return NothingToRun();
     const QString edited = noteText_;
-    const QString note = SharedTexts::IsBlank(edited) ? QString() : edited.trimmed();
+    const QString note = IsBlank(edited) ? QString() : edited.trimmed();
     return RunOperation(
         this, NotBusy,
         [api = api_, id = item_->Id, note] { return api->SaveFeedItemNoteAsync(id, note); },

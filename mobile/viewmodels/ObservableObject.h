@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/Record.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQmlIntegration>
@@ -26,7 +28,7 @@ namespace detail {
 // The setter's "no change" test. Texts compare null-ness too; records by value; objects, rows,
 // collections and everything else by ==, which is identity for them.
 inline bool PropertyEquals(const QString& a, const QString& b) {
-    return a.isNull() == b.isNull() && a == b;
+    return SameText(a, b);
 }
 template <class T> bool PropertyEquals(const std::optional<T>& a, const std::optional<T>& b) {
     return a.has_value() == b.has_value() && (!a || PropertyEquals(*a, *b));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/Record.h"
+
 #include <QHashFunctions>
 #include <QMetaType>
 #include <QString>
@@ -44,10 +46,6 @@ public:
     }
 
 private:
-    static bool SameText(const QString& a, const QString& b) {
-        return a.isNull() == b.isNull() && a == b;
-    }
-
     QString key_;
     QString name_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/Record.h"
+
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
@@ -51,11 +53,6 @@ inline constexpr QStringView BrowsePageTitle = u"모임목록 둘러보기";
 inline constexpr QStringView AltBrowsePageTitle = u"행사";
 static_assert(SearchPageTitle.size() == 4 && FeedPageTitle.size() == 2 &&
               BrowsePageTitle.size() == 9 && AltBrowsePageTitle.size() == 2);
-
-// None, empty or white space only.
-inline bool IsBlank(QStringView text) {
-    return text.trimmed().isEmpty();
-}
 
 // The parts that are not blank, joined with PartSeparator; the empty text when none is left.
 // Rows build their lines on every read, so each part is tested once and the line written once.

@@ -28,7 +28,7 @@ using UriOpener = std::function<QCoro::Task<>(QUrl)>;
 
 // Opens a place or address mention as a map search; a blank mention opens nothing.
 [[nodiscard]] inline QCoro::Task<> OpenMapSearchAsync(UriOpener opener, QString mention) {
-    if (SharedTexts::IsBlank(mention))
+    if (IsBlank(mention))
         co_return;
     co_await OpenContentAsync(std::move(opener), AddressLinkifier::BuildMapSearchUrl(mention));
 }

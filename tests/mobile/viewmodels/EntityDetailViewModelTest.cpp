@@ -206,7 +206,7 @@ void EntityDetailViewModelTest::fieldState() {
     QCOMPARE(row.StateText(), state);
     QCOMPARE(row.BadgeBrush(), QColor::fromString(colour));
     QCOMPARE(row.ShowHint(), showHint);
-    QCOMPARE(row.ToRecord()->Value, SharedTexts::IsBlank(value) ? QString() : value);
+    QCOMPARE(row.ToRecord()->Value, IsBlank(value) ? QString() : value);
     QCOMPARE(row.ToRecord()->Kind, kind);
 }
 

@@ -151,9 +151,8 @@ void PagesDevServerTest::EntityResetSaveAndParent() {
     // Reset: the stored form again, its blank fields counted.
     entity->Fields().At(0)->setValue(u"저장하지 않을 값"_s);
     QCoro::waitFor(entity->ResetFormCommand()->ExecuteAsync());
-    const auto blanks = std::count_if(fields.begin(), fields.end(), [](const Ref<FormField>& f) {
-        return SharedTexts::IsBlank(f->Value);
-    });
+    const auto blanks = std::count_if(fields.begin(), fields.end(),
+                                      [](const Ref<FormField>& f) { return IsBlank(f->Value); });
     QCOMPARE(entity->StatusText(), blanks == 0 ? EntityDetailViewModel::NoBlankText.toString()
                                                : EntityDetailViewModel::BlankCountPrefix +
                                                      QString::number(blanks) +
