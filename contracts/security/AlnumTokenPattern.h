@@ -9,15 +9,14 @@ namespace Brenvik {
 // The whole input is 8 to 64 ASCII letters and digits, optionally followed by one final line
 // feed: the form of a relay route id. \Z is "end, or before a final line feed" under the line
 // feed convention that every pattern is compiled with.
-class AlnumTokenPattern final {
-public:
-    AlnumTokenPattern() = delete;
+namespace AlnumTokenPattern {
 
-    static constexpr QStringView Text = u"\\A[0-9A-Za-z]{8,64}\\Z";
-    static_assert(Text.size() == 21);
+inline constexpr QStringView Text = u"\\A[0-9A-Za-z]{8,64}\\Z";
+static_assert(Text.size() == 21);
 
-    // Built and compiled at first use; the match time-out is the patterns' shared one.
-    static const Pattern& Instance();
-};
+// Built and compiled at first use; the match time-out is the patterns' shared one.
+const Pattern& Instance();
+
+} // namespace AlnumTokenPattern
 
 } // namespace Brenvik

@@ -17,43 +17,40 @@ struct RedeemSecrets final {
 
 // Key derivation from a pairing code and the opening of the sealed pairing reply. The
 // derivations are slow by design; DeriveSecretsAsync runs them on the thread pool.
-class RedeemCrypto final {
-public:
-    RedeemCrypto() = delete;
+namespace RedeemCrypto {
 
-    static constexpr int Iterations = 150000;
-    static constexpr int LookupIdSize = 16;
-    static constexpr int RedeemKeySize = 32;
+inline constexpr int Iterations = 150000;
+inline constexpr int LookupIdSize = 16;
+inline constexpr int RedeemKeySize = 32;
 
-    // Shared with the service that issues pairing codes.
-    static constexpr QLatin1StringView LookupSalt{"brenvik.lookup-id.v1"};
-    static constexpr QLatin1StringView KeySalt{"brenvik.redeem.v1"};
-    static constexpr QLatin1StringView ReplyAssociatedData{"pairing-reply"};
-    static_assert(LookupSalt.size() == 20 && KeySalt.size() == 17 &&
-                  ReplyAssociatedData.size() == 13);
+// Shared with the service that issues pairing codes.
+inline constexpr QLatin1StringView LookupSalt{"brenvik.lookup-id.v1"};
+inline constexpr QLatin1StringView KeySalt{"brenvik.redeem.v1"};
+inline constexpr QLatin1StringView ReplyAssociatedData{"pairing-reply"};
+static_assert(LookupSalt.size() == 20 && KeySalt.size() == 17 && ReplyAssociatedData.size() == 13);
 
-    // PBKDF2-HMAC-SHA-256 over the UTF-8 bytes of both texts, 150000 iterations; an empty array
-    // when the derivation fails.
-    static QByteArray Pbkdf2Sha256(const QString& password, const QString& salt, int length);
+// PBKDF2-HMAC-SHA-256 over the UTF-8 bytes of both texts, 150000 iterations; an empty array
+// when the derivation fails.
+QByteArray Pbkdf2Sha256(const QString& password, const QString& salt, int length);
 
-    // The derivation itself over raw bytes with any iteration count; none when it fails or
-    // when a count or length is not positive.
-    [[nodiscard]] static std::optional<QByteArray>
-    Pbkdf2Sha256Bytes(QByteArrayView password, QByteArrayView salt, int iterations, int length);
+// The derivation itself over raw bytes with any iteration count; none when it fails or
+// when a count or length is not positive.
+[[nodiscard]] std::optional<QByteArray>
+Pbkdf2Sha256Bytes(QByteArrayView password, QByteArrayView salt, int iterations, int length);
 
-    // 32 lower-case hexadecimal digits; a null text when the derivation fails.
-    static QString DeriveLookupId(const QString& code);
+// 32 lower-case hexadecimal digits; a null text when the derivation fails.
+QString DeriveLookupId(const QString& code);
 
-    // 32 bytes; empty when the derivation fails (and then refused by every opening).
-    static QByteArray DeriveRedeemKey(const QString& code);
+// 32 bytes; empty when the derivation fails (and then refused by every opening).
+QByteArray DeriveRedeemKey(const QString& code);
 
-    // Both derivations together, on the global thread pool, never on the calling thread.
-    static QFuture<RedeemSecrets> DeriveSecretsAsync(const QString& code);
+// Both derivations together, on the global thread pool, never on the calling thread.
+QFuture<RedeemSecrets> DeriveSecretsAsync(const QString& code);
 
-    // The pairing-link text of a sealed reply; a null text when the nonce is not 12 bytes, a
-    // text does not decode, or the reply does not open with this key.
-    static QString OpenSealedReply(QByteArrayView key, const QString& nonce,
-                                   const QString& ciphertext);
-};
+// The pairing-link text of a sealed reply; a null text when the nonce is not 12 bytes, a
+// text does not decode, or the reply does not open with this key.
+QString OpenSealedReply(QByteArrayView key, const QString& nonce, const QString& ciphertext);
+
+} // namespace RedeemCrypto
 
 } // namespace Brenvik

@@ -14,24 +14,23 @@
 
 namespace Brenvik {
 
-class AddressLinkifier final {
-public:
-    AddressLinkifier() = delete;
+namespace AddressLinkifier {
 
-    // The address of a web map search up to where its query begins.
-    static constexpr QStringView MapSearchPrefix = u"https://map.naver.com/p/search/";
-    static_assert(MapSearchPrefix.size() == 31);
+// The address of a web map search up to where its query begins.
+inline constexpr QStringView MapSearchPrefix = u"https://map.naver.com/p/search/";
+static_assert(MapSearchPrefix.size() == 31);
 
-    // Road addresses anywhere, and the location items of labelled location lines; sorted by
-    // Start, never overlapping. Null or blank text gives EmptyDetectedLinks().
-    static List<DetectedLink> FindAddressLinks(QStringView text);
-    // Road addresses, then the whole text as one location value with the relaxed item rule.
-    static List<DetectedLink> FindLocationFieldLinks(QStringView text);
+// Road addresses anywhere, and the location items of labelled location lines; sorted by
+// Start, never overlapping. Null or blank text gives EmptyDetectedLinks().
+List<DetectedLink> FindAddressLinks(QStringView text);
+// Road addresses, then the whole text as one location value with the relaxed item rule.
+List<DetectedLink> FindLocationFieldLinks(QStringView text);
 
-    // The prefix followed by the UTF-8 of `query`, every byte outside A-Z a-z 0-9 - _ . ~
-    // written as %XX (a lone surrogate is written as U+FFFD). A null query gives a null text.
-    static QString BuildMapSearchUrl(QStringView query);
-};
+// The prefix followed by the UTF-8 of `query`, every byte outside A-Z a-z 0-9 - _ . ~
+// written as %XX (a lone surrogate is written as U+FFFD). A null query gives a null text.
+QString BuildMapSearchUrl(QStringView query);
+
+} // namespace AddressLinkifier
 
 // The one shared empty result.
 const List<DetectedLink>& EmptyDetectedLinks();

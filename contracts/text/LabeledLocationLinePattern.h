@@ -21,26 +21,27 @@ struct LabeledLine {
     CaptureSpan Value{};
 };
 
-class LabeledLocationLinePattern final {
-public:
-    static constexpr QStringView ListedGroup = u"listed";
-    static constexpr QStringView WordGroup = u"word";
-    static constexpr QStringView ValueGroup = u"value";
+namespace LabeledLocationLinePattern {
 
-    // Label words that vicinity removal shares: a place of work, and a city name that also
-    // means being stationed somewhere.
-    static constexpr QStringView WorkLabelWord = u"근무";
-    static QString CityLabelWord();
+inline constexpr QStringView ListedGroup = u"listed";
+inline constexpr QStringView WordGroup = u"word";
+inline constexpr QStringView ValueGroup = u"value";
 
-    // The labelled lines of `text`, from left to right, each search starting where the previous
-    // line's match ended.
-    static QList<LabeledLine> FindAll(QStringView text);
+// Label words that vicinity removal shares: a place of work, and a city name that also
+// means being stationed somewhere.
+inline constexpr QStringView WorkLabelWord = u"근무";
+QString CityLabelWord();
 
-    // The engine's part: everything up to the start of the value, whose group it leaves empty.
-    // A lazy value followed by trailing blanks costs quadratic time on a long run of blanks,
-    // so FindAll finds the value's end by looking back from the line's end instead; once the
-    // separator has matched, that value always exists, so the matches are the same.
-    static const Pattern& Instance();
-};
+// The labelled lines of `text`, from left to right, each search starting where the previous
+// line's match ended.
+QList<LabeledLine> FindAll(QStringView text);
+
+// The engine's part: everything up to the start of the value, whose group it leaves empty.
+// A lazy value followed by trailing blanks costs quadratic time on a long run of blanks,
+// so FindAll finds the value's end by looking back from the line's end instead; once the
+// separator has matched, that value always exists, so the matches are the same.
+const Pattern& Instance();
+
+} // namespace LabeledLocationLinePattern
 
 } // namespace Brenvik

@@ -8,9 +8,10 @@
 
 namespace Brenvik {
 
-class PlaceNamePattern final {
-public:
-    static const Pattern& Instance();
-};
+namespace PlaceNamePattern {
+
+const Pattern& Instance();
+
+} // namespace PlaceNamePattern
 
 } // namespace Brenvik

@@ -11,18 +11,17 @@ namespace Brenvik {
 // building number, with an optional parenthesised note. Three branches, tried in order at each
 // start: province-led, district-led, road-led. RoadNameGroup holds the road name of the
 // province-led direct form and of the road-led branch only.
-class RoadAddressPattern final {
-public:
-    RoadAddressPattern() = delete;
+namespace RoadAddressPattern {
 
-    static const Pattern& Instance();
-    static constexpr QStringView RoadNameGroup = u"road";
+const Pattern& Instance();
+inline constexpr QStringView RoadNameGroup = u"road";
 
-    // The pattern text built from PlaceVocabulary. Shortcuts (look-ahead gates before the branch
-    // heads, the run check of the road-led branch) only save work; without them the text matches
-    // the same, slower, and serves as the reference that tests compare with.
-    enum class Shortcuts { On, Off };
-    static QString BuildText(Shortcuts shortcuts = Shortcuts::On);
-};
+// The pattern text built from PlaceVocabulary. Shortcuts (look-ahead gates before the branch
+// heads, the run check of the road-led branch) only save work; without them the text matches
+// the same, slower, and serves as the reference that tests compare with.
+enum class Shortcuts { On, Off };
+QString BuildText(Shortcuts shortcuts = Shortcuts::On);
+
+} // namespace RoadAddressPattern
 
 } // namespace Brenvik

@@ -65,29 +65,27 @@ struct DocumentTablePlan {
 
 // What the document panel shows for a document: plain paragraphs merged, headings, separators
 // and tables, with their sizes derived from the base font size.
-class DocumentRenderPlan final {
-public:
-    DocumentRenderPlan() = delete;
+namespace DocumentRenderPlan {
 
-    static constexpr double DefaultBaseFontSize = 13;
-    static constexpr double Spacing = 6;
-    static constexpr double CellSpacing = 4;
-    // Joins merged plain paragraphs.
-    static constexpr QStringView ParagraphSeparator = u"\n";
-    static constexpr QStringView SeparatorLine = u"────";
-    static_assert(ParagraphSeparator.size() == 1 && SeparatorLine.size() == 4);
+inline constexpr double DefaultBaseFontSize = 13;
+inline constexpr double Spacing = 6;
+inline constexpr double CellSpacing = 4;
+// Joins merged plain paragraphs.
+inline constexpr QStringView ParagraphSeparator = u"\n";
+inline constexpr QStringView SeparatorLine = u"────";
+static_assert(ParagraphSeparator.size() == 1 && SeparatorLine.size() == 4);
 
-    // No document, or one without blocks, renders nothing.
-    [[nodiscard]] static QList<DocumentPlanItem> Build(const EntryDocument* document,
-                                                       double baseFontSize);
-    [[nodiscard]] static QList<DocumentPlanItem> RenderBlocks(const List<DocumentBlock>& blocks,
-                                                              bool isTopLevel, double baseFontSize);
-    [[nodiscard]] static DocumentTablePlan RenderTable(const DocumentBlock& table, bool isTopLevel,
-                                                       double baseFontSize);
-    // The width of a cell in characters: its longest line, or 24 for nested blocks alone.
-    [[nodiscard]] static int MeasureCellChars(const TableCell& cell);
-    // 1.5 x the size, to the nearest whole pixel, a half to the even neighbour.
-    [[nodiscard]] static int LineHeightFor(double fontSize);
-};
+// No document, or one without blocks, renders nothing.
+[[nodiscard]] QList<DocumentPlanItem> Build(const EntryDocument* document, double baseFontSize);
+[[nodiscard]] QList<DocumentPlanItem> RenderBlocks(const List<DocumentBlock>& blocks,
+                                                   bool isTopLevel, double baseFontSize);
+[[nodiscard]] DocumentTablePlan RenderTable(const DocumentBlock& table, bool isTopLevel,
+                                            double baseFontSize);
+// The width of a cell in characters: its longest line, or 24 for nested blocks alone.
+[[nodiscard]] int MeasureCellChars(const TableCell& cell);
+// 1.5 x the size, to the nearest whole pixel, a half to the even neighbour.
+[[nodiscard]] int LineHeightFor(double fontSize);
+
+} // namespace DocumentRenderPlan
 
 } // namespace Brenvik
