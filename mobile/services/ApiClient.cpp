@@ -9,6 +9,7 @@
 #include "services/DeviceIdentity.h"
 #include "services/UnansweredRequest.h"
 #include "text/UriDataEscape.h"
+#include "wire/ApiProtocol.h"
 
 #include <QDateTime>
 
@@ -17,6 +18,7 @@ using namespace Qt::StringLiterals;
 namespace Brenvik {
 
 namespace P = ApiProtocol;
+namespace M = ApiMessages;
 
 namespace {
 
@@ -43,7 +45,7 @@ template <class R> BodyFactory JsonBody(R record) {
     return [record = std::move(record)] {
         JsonResult<QByteArray> written = ContractsJsonContext::Default().Write(record);
         if (!written.Ok())
-            throw ApiException(P::RequestNotWrittenMessage.toString());
+            throw ApiException(M::RequestNotWrittenMessage.toString());
         return RequestBody{written.TakeValue(), Bytes(P::JsonMediaType)};
     };
 }
@@ -90,8 +92,8 @@ QUrl ApiClient::ToAbsoluteUri(const QString& text) {
     QUrl url;
     if (!ConnectionPolicy::TryParseServerUri(text, url) ||
         !ConnectionPolicy::IsAllowedServerUrl(url))
-        throw ApiException(P::RefusedAddressPrefix + ConnectionPolicy::HostOf(text) +
-                           P::RefusedAddressSuffix);
+        throw ApiException(M::RefusedAddressPrefix + ConnectionPolicy::HostOf(text) +
+                           M::RefusedAddressSuffix);
     return url;
 }
 
@@ -138,7 +140,7 @@ QCoro::Task<std::optional<QString>> ApiClient::DiscoverBaseUrlAsync(std::stop_to
     const JsonResult<Ref<ResolvedEndpoint>> read =
         ContractsJsonContext::Default().Read<Ref<ResolvedEndpoint>>(response.Body);
     if (!read.Ok())
-        throw DiscoveryReplyUnreadable(P::UnreadableReplyMessage.toString());
+        throw DiscoveryReplyUnreadable(M::UnreadableReplyMessage.toString());
     const Ref<ResolvedEndpoint>& endpoint = read.Value();
     if (!endpoint || !ConnectionPolicy::IsAllowedBaseUrl(endpoint->BaseAddress))
         co_return std::nullopt;
@@ -148,10 +150,10 @@ QCoro::Task<std::optional<QString>> ApiClient::DiscoverBaseUrlAsync(std::stop_to
 QString ApiClient::ProfileBaseUrl() const {
     const QString base = WithoutTrailingSlashes(profile_.BaseUrl);
     if (base.isEmpty())
-        throw ApiException(P::NoBaseUrlMessage.toString());
+        throw ApiException(M::NoBaseUrlMessage.toString());
     if (!ConnectionPolicy::IsAllowedBaseUrl(base))
-        throw ApiException(P::RefusedBaseUrlPrefix + ConnectionPolicy::HostOf(base) +
-                           P::RefusedBaseUrlSuffix);
+        throw ApiException(M::RefusedBaseUrlPrefix + ConnectionPolicy::HostOf(base) +
+                           M::RefusedBaseUrlSuffix);
     return base;
 }
 
@@ -205,7 +207,7 @@ QCoro::Task<RawResponse> ApiClient::SendRawAsync(QByteArray method, QString path
         if (IsSealed()) {
             requestId = EnvelopeCrypto::NewRequestId();
             if (!requestId)
-                throw ApiException(P::SealingFailedMessage.toString());
+                throw ApiException(M::SealingFailedMessage.toString());
             payload = BuildSealedRequest(method, path, body, *requestId);
             request = QNetworkRequest(url);
             request.setRawHeader("Content-Type", Bytes(P::SealedMediaType));
@@ -267,7 +269,7 @@ QByteArray ApiClient::BuildSealedRequest(const QByteArray& method, const QString
     };
     std::optional<QByteArray> sealed = EnvelopeCrypto::SealRequest(*channelKey_, envelope);
     if (!sealed)
-        throw ApiException(P::SealingFailedMessage.toString());
+        throw ApiException(M::SealingFailedMessage.toString());
     return std::move(*sealed);
 }
 
@@ -280,13 +282,13 @@ RawResponse ApiClient::ReadResponse(const HttpResponse& response,
     const Ref<EnvelopeResponse> envelope =
         EnvelopeCrypto::OpenResponse(*channelKey_, *requestId, response.Body);
     if (!envelope)
-        throw ApiException(P::UnopenableReplyMessage.toString());
+        throw ApiException(M::UnopenableReplyMessage.toString());
     return RawResponse{envelope->Status, envelope->Body ? *envelope->Body : QByteArray()};
 }
 
 void ApiClient::ThrowForUnanswered(const HttpResponse& response, const QUrl& url) const {
-    UnansweredRequest::Throw(response, url, http_->Timeout(), P::TransportFailurePrefix,
-                             P::TransportFailureSuffix);
+    UnansweredRequest::Throw(response, url, http_->Timeout(), M::TransportFailurePrefix,
+                             M::TransportFailureSuffix);
 }
 
 // --- Status mapping -----------------------------------------------------------------------------
@@ -299,16 +301,16 @@ void ApiClient::ThrowForStatus(const RawResponse& raw, bool isStatusRequest) con
         return IsBlank(text) ? QString() : text;
     };
     if (status == 401)
-        throw ApiException(P::UnauthorizedMessage.toString());
+        throw ApiException(M::UnauthorizedMessage.toString());
     if (status == 409) {
         const QString text = serverText();
-        throw ApiException(text.isNull() ? P::ConflictMessage.toString() : text);
+        throw ApiException(text.isNull() ? M::ConflictMessage.toString() : text);
     }
     if (status == 426) {
         if (!IsSealed())
-            throw ApiException(P::SealedOnlyServerMessage.toString());
+            throw ApiException(M::SealedOnlyServerMessage.toString());
         const QString text = serverText();
-        throw ApiException(text.isNull() ? P::SealedRequestRefusedMessage.toString() : text);
+        throw ApiException(text.isNull() ? M::SealedRequestRefusedMessage.toString() : text);
     }
     if (status == 400 || status == 413 || (status == 503 && !isStatusRequest)) {
         const QString text = serverText();
@@ -333,18 +335,18 @@ QString ApiClient::DefaultMessage(int status) {
     const QString number = QString::number(status);
     switch (status) {
     case 404:
-        return P::NotFoundMessage.toString();
+        return M::NotFoundMessage.toString();
     case 429:
-        return P::TooManyRequestsMessage.toString();
+        return M::TooManyRequestsMessage.toString();
     case 502:
     case 530:
-        return P::UnreachableOriginPrefix + number + P::UnreachableOriginSuffix;
+        return M::UnreachableOriginPrefix + number + M::UnreachableOriginSuffix;
     case 524:
-        return P::OriginTimeoutPrefix + number + P::OriginTimeoutSuffix;
+        return M::OriginTimeoutPrefix + number + M::OriginTimeoutSuffix;
     default:
         if (status >= 500)
-            return P::ServerErrorPrefix + number + P::StatusSuffix;
-        return P::RequestFailedPrefix + number + P::StatusSuffix;
+            return M::ServerErrorPrefix + number + M::StatusSuffix;
+        return M::RequestFailedPrefix + number + M::StatusSuffix;
     }
 }
 

@@ -14,7 +14,7 @@
 #include "records/GroupPage.h"
 #include "records/OperationResult.h"
 #include "records/ServerStatus.h"
-#include "services/ApiProtocol.h"
+#include "services/ApiMessages.h"
 #include "services/ServiceException.h"
 #include "support/HttpClient.h"
 
@@ -105,9 +105,9 @@ public:
         ThrowForStatus(raw, std::is_same_v<T, ServerStatus>);
         JsonResult<Ref<T>> read = ContractsJsonContext::Default().Read<Ref<T>>(raw.Body);
         if (!read.Ok())
-            throw ApiException(ApiProtocol::UnreadableReplyMessage.toString());
+            throw ApiException(ApiMessages::UnreadableReplyMessage.toString());
         if (!read.Value())
-            throw ApiException(ApiProtocol::NoResultMessage.toString());
+            throw ApiException(ApiMessages::NoResultMessage.toString());
         return read.TakeValue();
     }
 

@@ -7,10 +7,12 @@
 #include "security/PairingLink.h"
 #include "security/RedeemCrypto.h"
 #include "services/ApiClient.h"
-#include "services/ApiProtocol.h"
+#include "services/ApiMessages.h"
 #include "services/ServerAddress.h"
 #include "services/ServiceException.h"
 #include "services/UnansweredRequest.h"
+#include "wire/ApiProtocol.h"
+#include "wire/PairingProtocol.h"
 
 #include "json/ContractsJsonContext.h"
 #include <QCoreApplication>
@@ -48,7 +50,7 @@ QUrl CheckedAddress(QLatin1StringView path) {
 }
 
 [[noreturn]] void ThrowCancelled() {
-    throw RequestCancelled(ApiProtocol::CancelledMessage.toString());
+    throw RequestCancelled(ApiMessages::CancelledMessage.toString());
 }
 
 bool IsJsonContentType(const QByteArray& contentType) {
@@ -144,7 +146,7 @@ QString PairingClient::NormalizeCode(const QString& input) {
         if ((upper >= u'A' && upper <= u'Z') || (upper >= u'0' && upper <= u'9'))
             code.append(QChar(upper));
     }
-    return code.size() == CodeLength ? code : QString();
+    return code.size() == PairingProtocol::CodeLength ? code : QString();
 }
 
 QCoro::Task<ConnectionProfile> PairingClient::RedeemAsync(QString code,
@@ -156,8 +158,8 @@ QCoro::Task<ConnectionProfile> PairingClient::RedeemWithClientAsync(QString code
                                                                     HttpClient& clientRef,
                                                                     std::stop_token cancellation) {
     const QPointer<HttpClient> client(&clientRef);
-    const QUrl sealedUrl = CheckedAddress(SealedRedeemPath);
-    const QUrl fallbackUrl = CheckedAddress(RedeemPath);
+    const QUrl sealedUrl = CheckedAddress(PairingProtocol::SealedRedeemPath);
+    const QUrl fallbackUrl = CheckedAddress(PairingProtocol::RedeemPath);
     if (cancellation.stop_requested())
         ThrowCancelled();
 

@@ -4,7 +4,6 @@
 #include "support/HttpClient.h"
 
 #include <QCoroTask>
-#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 #include <chrono>
@@ -20,12 +19,6 @@ namespace Brenvik {
 // Failures throw ApiException with a user-facing message; a deadline or a cancellation throws
 // RequestCancelled. No message holds the code, the link or any part of the reply's secrets.
 namespace PairingClient {
-
-// Shared with the service that issues codes.
-inline constexpr QLatin1StringView SealedRedeemPath{"/api/pairing/v2/codes/redeem"};
-inline constexpr QLatin1StringView RedeemPath{"/api/pairing/codes/redeem"};
-static_assert(SealedRedeemPath.size() == 28 && RedeemPath.size() == 25);
-inline constexpr qsizetype CodeLength = 8;
 
 inline constexpr std::chrono::milliseconds DefaultTimeout = std::chrono::seconds(30);
 

@@ -1,7 +1,7 @@
 #include "services/UnansweredRequest.h"
 
 #include "security/ConnectionPolicy.h"
-#include "services/ApiProtocol.h"
+#include "services/ApiMessages.h"
 #include "services/ServiceException.h"
 
 namespace Brenvik::UnansweredRequest {
@@ -11,10 +11,10 @@ void Throw(const HttpResponse& response, const QUrl& url, std::chrono::milliseco
     switch (response.Result) {
     case HttpResponse::Outcome::TimedOut: {
         const auto seconds = qlonglong(std::chrono::ceil<std::chrono::seconds>(timeout).count());
-        throw RequestCancelled(ApiProtocol::TimedOutMessage.toString().arg(seconds));
+        throw RequestCancelled(ApiMessages::TimedOutMessage.toString().arg(seconds));
     }
     case HttpResponse::Outcome::Cancelled:
-        throw RequestCancelled(ApiProtocol::CancelledMessage.toString());
+        throw RequestCancelled(ApiMessages::CancelledMessage.toString());
     case HttpResponse::Outcome::TransportFailed:
     case HttpResponse::Outcome::Received:
         break;

@@ -1,6 +1,5 @@
 #include "viewmodels/BrowsePageViewModel.h"
 
-#include "services/ApiProtocol.h"
 #include "services/LocationOverrideStore.h"
 #include "support/DetachedTask.h"
 #include "viewmodels/Command.h"
@@ -11,6 +10,7 @@
 #include "viewmodels/SelectableOption.h"
 #include "viewmodels/SharedTexts.h"
 #include "viewmodels/ShellViewModel.h"
+#include "wire/ApiProtocol.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "viewmodels/FeedQuery.h"
 
-#include "services/ApiProtocol.h"
 #include "viewmodels/SharedTexts.h"
+#include "wire/ApiProtocol.h"
 
 namespace Brenvik {
 namespace {

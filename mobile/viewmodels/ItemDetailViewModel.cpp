@@ -2,7 +2,6 @@
 
 #include "records/FeedItemText.h"
 #include "services/ApiClient.h"
-#include "services/ApiProtocol.h"
 #include "support/DetachedTask.h"
 #include "viewmodels/Command.h"
 #include "viewmodels/EntityDetailViewModel.h"
@@ -13,6 +12,7 @@
 #include "viewmodels/ScoreStyling.h"
 #include "viewmodels/SharedTexts.h"
 #include "viewmodels/ShellViewModel.h"
+#include "wire/ApiProtocol.h"
 
 #include <algorithm>
 

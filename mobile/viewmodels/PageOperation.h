@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/Record.h"
-#include "services/ApiProtocol.h"
+#include "services/ApiMessages.h"
 #include "services/ServiceException.h"
 #include "viewmodels/OperationFailure.h"
 
@@ -61,14 +61,14 @@ struct PageGone {};
 // The record a page needs from a reply: a record that is none fails the operation.
 template <class T> const T& Required(const Ref<T>& record) {
     if (!record)
-        throw ApiException(ApiProtocol::NoResultMessage.toString());
+        throw ApiException(ApiMessages::NoResultMessage.toString());
     return *record;
 }
 
 // The list a page needs from a reply (the rows of a page of results): none fails the operation.
 template <class C, class Tag> const C& Required(const Shared<C, Tag>& list) {
     if (!list)
-        throw ApiException(ApiProtocol::NoResultMessage.toString());
+        throw ApiException(ApiMessages::NoResultMessage.toString());
     return *list;
 }
 

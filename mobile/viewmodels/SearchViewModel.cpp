@@ -3,7 +3,6 @@
 #include "records/EntityCategoryCatalog.h"
 #include "security/TokenList.h"
 #include "services/ApiClient.h"
-#include "services/ApiProtocol.h"
 #include "services/LocationOverrideStore.h"
 #include "support/DetachedTask.h"
 #include "viewmodels/AllCategoriesFilterViewModel.h"
@@ -15,6 +14,7 @@
 #include "viewmodels/PropertyNames.h"
 #include "viewmodels/SharedTexts.h"
 #include "viewmodels/ShellViewModel.h"
+#include "wire/ApiProtocol.h"
 
 #include <QLocale>
 #include <algorithm>

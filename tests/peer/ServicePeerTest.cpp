@@ -7,9 +7,9 @@
 #include "records/ServerStatus.h"
 #include "security/Base64Url.h"
 #include "security/EnvelopeCrypto.h"
-#include "services/ApiProtocol.h"
 #include "support/HttpClient.h"
 #include "viewmodels/GroupStyling.h"
+#include "wire/ApiProtocol.h"
 
 #include <QCoroTask>
 #include <QTest>

@@ -8,7 +8,7 @@
 #include "security/EnvelopeCrypto.h"
 #include "security/PairingLink.h"
 #include "security/RedeemCrypto.h"
-#include "services/PairingClient.h"
+#include "wire/PairingProtocol.h"
 
 #include "json/ContractsJsonContext.h"
 #include <stdexcept>
@@ -57,9 +57,9 @@ void PairingPeer::SetSealedEndpoint(bool enabled) {
 
 void PairingPeer::Mount(TestHttpServer& server) {
     const auto path = [](QLatin1StringView text) { return QByteArray(text.data(), text.size()); };
-    server.Route("POST", path(PairingClient::SealedRedeemPath),
+    server.Route("POST", path(PairingProtocol::SealedRedeemPath),
                  [this](const RecordedRequest& request) { return HandleSealed(request); });
-    server.Route("POST", path(PairingClient::RedeemPath),
+    server.Route("POST", path(PairingProtocol::RedeemPath),
                  [this](const RecordedRequest& request) { return HandlePlain(request); });
 }
 

@@ -3,7 +3,7 @@
 #include "ServiceContent.h"
 #include "ServicePeer.h"
 #include "records/ResolvedEndpoint.h"
-#include "services/ApiProtocol.h"
+#include "wire/ApiProtocol.h"
 
 using namespace Qt::StringLiterals;
 

@@ -8,7 +8,7 @@
 #include "records/OperationResult.h"
 #include "records/StringListRequest.h"
 #include "records/TextValueRequest.h"
-#include "services/ApiProtocol.h"
+#include "wire/ApiProtocol.h"
 
 #include <QDir>
 #include <QFile>

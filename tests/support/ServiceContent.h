@@ -9,7 +9,7 @@
 #include "records/GroupDetail.h"
 #include "records/ServerStatus.h"
 #include "records/UpdateManifest.h"
-#include "services/ApiProtocol.h"
+#include "wire/ApiProtocol.h"
 
 #include <QHash>
 #include <QList>

@@ -2,9 +2,9 @@
 
 #include "security/Base64Url.h"
 #include "security/EnvelopeCrypto.h"
-#include "services/ApiProtocol.h"
 #include "services/DeviceIdentity.h"
 #include "updates/UpdateChecker.h"
+#include "wire/ApiProtocol.h"
 
 #include <QUrlQuery>
 #include <algorithm>

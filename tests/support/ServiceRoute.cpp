@@ -1,6 +1,6 @@
 #include "ServiceRoute.h"
 
-#include "services/ApiProtocol.h"
+#include "wire/ApiProtocol.h"
 
 #include <algorithm>
 #include <array>

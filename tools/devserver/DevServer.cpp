@@ -4,7 +4,7 @@
 #include "records/ConnectionProfile.h"
 #include "security/Base64Url.h"
 #include "security/EnvelopeCrypto.h"
-#include "services/PairingClient.h"
+#include "wire/PairingProtocol.h"
 
 #include <stdexcept>
 
@@ -29,10 +29,10 @@ QByteArray Random(qsizetype count) {
 QString NewCode() {
     QString code;
     const int limit = 256 - 256 % int(CodeAlphabet.size());
-    while (code.size() < PairingClient::CodeLength)
-        for (const char byte : Random(PairingClient::CodeLength)) {
+    while (code.size() < PairingProtocol::CodeLength)
+        for (const char byte : Random(PairingProtocol::CodeLength)) {
             const int value = static_cast<unsigned char>(byte);
-            if (value < limit && code.size() < PairingClient::CodeLength)
+            if (value < limit && code.size() < PairingProtocol::CodeLength)
                 code.append(CodeAlphabet[value % CodeAlphabet.size()]);
         }
     return code;

@@ -1,5 +1,6 @@
 #include "ApiTestSupport.h"
 #include "RawFaultServer.h"
+#include "services/ApiMessages.h"
 
 #include <atomic>
 
@@ -11,7 +12,7 @@ using Brenvik::Testing::RawFaultServer;
 using Brenvik::Testing::RecordedRequest;
 using Brenvik::Testing::TestHttpServer;
 using Brenvik::Testing::TestReply;
-namespace P = Brenvik::ApiProtocol;
+namespace M = Brenvik::ApiMessages;
 
 namespace {
 
@@ -106,8 +107,8 @@ private slots:
         const Outcome<GroupDetail> outcome =
             Await(client->GetGroupAsync(u"secret-group"_s, u"37.1,127.2"_s));
         QCOMPARE(outcome.Kind, u"api"_s);
-        QVERIFY(outcome.Message.startsWith(P::TransportFailurePrefix));
-        QVERIFY(outcome.Message.endsWith(P::TransportFailureSuffix));
+        QVERIFY(outcome.Message.startsWith(M::TransportFailurePrefix));
+        QVERIFY(outcome.Message.endsWith(M::TransportFailureSuffix));
         QVERIFY(!outcome.Message.contains(u"secret-group"_s));
         QVERIFY(!outcome.Message.contains(u"/api/"_s));
         // The access manager itself sends a request once more when the first connection is
@@ -175,7 +176,7 @@ private slots:
         // The relay's outer 200 makes it sticky whatever the reply holds.
         relay.Route("GET", RelayedStatusPath, Status(200, "not a status"));
         const ScopedClient client(RelayProfile(origin.BaseUrl(), relay.BaseUrl()));
-        QCOMPARE(Await(client->GetStatusAsync()).Message, P::UnreadableReplyMessage.toString());
+        QCOMPARE(Await(client->GetStatusAsync()).Message, M::UnreadableReplyMessage.toString());
         QVERIFY(client->RelayIsSticky());
         relay.Route("GET", RelayedStatusPath, Status(502));
         const qsizetype originRequests = Log(origin).size();
@@ -230,7 +231,7 @@ private slots:
         const ScopedClient client(RelayProfile(origin.BaseUrl(), relay.BaseUrl()));
         const Outcome<ServerStatus> outcome = Await(client->GetStatusAsync());
         QCOMPARE(outcome.Kind, u"discovery"_s);
-        QCOMPARE(outcome.Message, P::UnreadableReplyMessage.toString());
+        QCOMPARE(outcome.Message, M::UnreadableReplyMessage.toString());
         QCOMPARE(Log(origin).size(), 0);
         QCOMPARE(Log(relay), QStringList{Discovery});
     }
@@ -251,7 +252,7 @@ private slots:
         ConnectionProfile profile = PlainProfile(QUrl());
         profile.BaseUrl = u"  "_s;
         const ScopedClient client(profile);
-        QCOMPARE(Await(client->GetStatusAsync()).Message, P::NoBaseUrlMessage.toString());
+        QCOMPARE(Await(client->GetStatusAsync()).Message, M::NoBaseUrlMessage.toString());
     }
 
     void sealedViaRelayFailureIsNotOpened_data() {
@@ -307,7 +308,7 @@ private slots:
 
         const Outcome<ServerStatus> outcome = Await(client->GetStatusAsync());
         QCOMPARE(outcome.Kind, u"api"_s);
-        QCOMPARE(outcome.Message, P::UnopenableReplyMessage.toString());
+        QCOMPARE(outcome.Message, M::UnopenableReplyMessage.toString());
         QCOMPARE(relay.Requests().size(), 3); // discovery twice, then the relayed request
     }
 
@@ -321,7 +322,7 @@ private slots:
                                   std::make_unique<HttpClient>(300ms));
         const Outcome<ServerStatus> outcome = Await(client->GetStatusAsync());
         QCOMPARE(outcome.Kind, u"cancelled"_s);
-        QCOMPARE(outcome.Message, P::TimedOutMessage.toString().arg(1));
+        QCOMPARE(outcome.Message, M::TimedOutMessage.toString().arg(1));
         QCOMPARE(Log(relay), QStringList{Discovery});
     }
 
@@ -339,7 +340,7 @@ private slots:
         stop.request_stop();
         const Outcome<ServerStatus> outcome = QCoro::waitFor(std::move(status));
         QCOMPARE(outcome.Kind, u"cancelled"_s);
-        QCOMPARE(outcome.Message, P::CancelledMessage.toString());
+        QCOMPARE(outcome.Message, M::CancelledMessage.toString());
         QCOMPARE(Log(relay), QStringList{Discovery});
     }
 
@@ -404,8 +405,8 @@ private slots:
         QCOMPARE(outcome.Kind, u"api"_s);
         const QString host = u"localhost:"_s + QString::number(server.Port());
         QCOMPARE(outcome.Message, asRelay
-                                      ? P::RefusedAddressPrefix + host + P::RefusedAddressSuffix
-                                      : P::RefusedBaseUrlPrefix + host + P::RefusedBaseUrlSuffix);
+                                      ? M::RefusedAddressPrefix + host + M::RefusedAddressSuffix
+                                      : M::RefusedBaseUrlPrefix + host + M::RefusedBaseUrlSuffix);
         VerifyNoSecret(outcome.Message);
         QCOMPARE(server.RequestCount(), 0);
     }

@@ -1,12 +1,13 @@
 #include "ApiTestSupport.h"
 #include "security/ConnectionPolicy.h"
+#include "services/ApiMessages.h"
 
 using namespace Qt::StringLiterals;
 using namespace Brenvik;
 using namespace Brenvik::ApiTesting;
 using Brenvik::Testing::TestHttpServer;
 using Brenvik::Testing::TestReply;
-namespace P = Brenvik::ApiProtocol;
+namespace M = Brenvik::ApiMessages;
 
 namespace {
 
@@ -45,20 +46,20 @@ private slots:
                 return QTest::newRow(QByteArray(QByteArray(mode) + name).constData()) << sealed;
             };
             row("401 ignores the server text")
-                << 401 << Message("서버 문구") << false << P::UnauthorizedMessage.toString();
+                << 401 << Message("서버 문구") << false << M::UnauthorizedMessage.toString();
             row("409 with text") << 409 << Message("이미 바뀜") << false << u"이미 바뀜"_s;
             row("409 without body")
-                << 409 << QByteArray() << false << P::ConflictMessage.toString();
+                << 409 << QByteArray() << false << M::ConflictMessage.toString();
             row("409 with blank text")
-                << 409 << Message("  ") << false << P::ConflictMessage.toString();
+                << 409 << Message("  ") << false << M::ConflictMessage.toString();
             row("409 with empty text")
-                << 409 << Message("") << false << P::ConflictMessage.toString();
+                << 409 << Message("") << false << M::ConflictMessage.toString();
             row("426 with text") << 426 << Message("키를 바꾸세요") << false
                                  << (sealed ? u"키를 바꾸세요"_s
-                                            : P::SealedOnlyServerMessage.toString());
+                                            : M::SealedOnlyServerMessage.toString());
             row("426 without text") << 426 << QByteArray() << false
-                                    << (sealed ? P::SealedRequestRefusedMessage.toString()
-                                               : P::SealedOnlyServerMessage.toString());
+                                    << (sealed ? M::SealedRequestRefusedMessage.toString()
+                                               : M::SealedOnlyServerMessage.toString());
             row("400 with text") << 400 << Message("잘못된 값") << false << u"잘못된 값"_s;
             row("400 with blank text") << 400 << Message(" ") << false << Default(400);
             row("400 with unreadable body") << 400 << QByteArray("<html>") << false << Default(400);
@@ -70,10 +71,10 @@ private slots:
             for (const int status : {302, 404, 418, 429, 500, 502, 524, 530})
                 row(QByteArray::number(status).constData())
                     << status << Message("무시됨") << false << Default(status);
-            row("204") << 204 << QByteArray() << false << P::UnreadableReplyMessage.toString();
-            row("200 null") << 200 << QByteArray("null") << false << P::NoResultMessage.toString();
+            row("204") << 204 << QByteArray() << false << M::UnreadableReplyMessage.toString();
+            row("200 null") << 200 << QByteArray("null") << false << M::NoResultMessage.toString();
             row("200 broken JSON")
-                << 200 << QByteArray("{\"ok\":") << false << P::UnreadableReplyMessage.toString();
+                << 200 << QByteArray("{\"ok\":") << false << M::UnreadableReplyMessage.toString();
             row("200 status") << 200 << QByteArray(StatusBody) << true << QString();
             row("201 result") << 201 << Message("완료") << false << QString();
         }
@@ -127,7 +128,7 @@ private slots:
         QTest::addColumn<Spoil>("spoil");
         QTest::addColumn<int>("outerStatus");
         QTest::addColumn<QString>("expected"); // null: the opened reply is the result
-        const QString unopenable = P::UnopenableReplyMessage.toString();
+        const QString unopenable = M::UnopenableReplyMessage.toString();
         QTest::newRow("sealed for another request") << Spoil::OtherRequestId << 200 << unopenable;
         QTest::newRow("sealed with another key") << Spoil::OtherKey << 200 << unopenable;
         QTest::newRow("flipped tag") << Spoil::FlippedTag << 200 << unopenable;
@@ -210,17 +211,17 @@ private slots:
     void defaultMessagesNameTheStatus_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("404") << 404 << P::NotFoundMessage.toString();
-        QTest::newRow("429") << 429 << P::TooManyRequestsMessage.toString();
+        QTest::newRow("404") << 404 << M::NotFoundMessage.toString();
+        QTest::newRow("429") << 429 << M::TooManyRequestsMessage.toString();
         QTest::newRow("502") << 502
-                             << P::UnreachableOriginPrefix + u"502"_s + P::UnreachableOriginSuffix;
+                             << M::UnreachableOriginPrefix + u"502"_s + M::UnreachableOriginSuffix;
         QTest::newRow("530") << 530
-                             << P::UnreachableOriginPrefix + u"530"_s + P::UnreachableOriginSuffix;
-        QTest::newRow("524") << 524 << P::OriginTimeoutPrefix + u"524"_s + P::OriginTimeoutSuffix;
-        QTest::newRow("500") << 500 << P::ServerErrorPrefix + u"500"_s + P::StatusSuffix;
-        QTest::newRow("599") << 599 << P::ServerErrorPrefix + u"599"_s + P::StatusSuffix;
-        QTest::newRow("302") << 302 << P::RequestFailedPrefix + u"302"_s + P::StatusSuffix;
-        QTest::newRow("100") << 100 << P::RequestFailedPrefix + u"100"_s + P::StatusSuffix;
+                             << M::UnreachableOriginPrefix + u"530"_s + M::UnreachableOriginSuffix;
+        QTest::newRow("524") << 524 << M::OriginTimeoutPrefix + u"524"_s + M::OriginTimeoutSuffix;
+        QTest::newRow("500") << 500 << M::ServerErrorPrefix + u"500"_s + M::StatusSuffix;
+        QTest::newRow("599") << 599 << M::ServerErrorPrefix + u"599"_s + M::StatusSuffix;
+        QTest::newRow("302") << 302 << M::RequestFailedPrefix + u"302"_s + M::StatusSuffix;
+        QTest::newRow("100") << 100 << M::RequestFailedPrefix + u"100"_s + M::StatusSuffix;
     }
 
     void defaultMessagesNameTheStatus() {

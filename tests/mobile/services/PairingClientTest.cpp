@@ -6,8 +6,9 @@
 #include "security/ConnectionPolicy.h"
 #include "security/EnvelopeCrypto.h"
 #include "security/RedeemCrypto.h"
-#include "services/ApiProtocol.h"
+#include "services/ApiMessages.h"
 #include "services/ServiceException.h"
+#include "wire/PairingProtocol.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -191,7 +192,7 @@ void PairingClientTest::replies_data() {
     QTest::newRow("500 text/html, even holding JSON")
         << Reply(500, R"({"error":"internal"})", "text/html") << none << general << 1;
     TestReply redirect = Reply(302, {}, "text/plain");
-    redirect.Headers = {{"Location", Bytes(PairingClient::RedeemPath)}};
+    redirect.Headers = {{"Location", Bytes(PairingProtocol::RedeemPath)}};
     QTest::newRow("302 is not followed") << redirect << Reply(200, plainLink) << general << 1;
     QTest::newRow("500 broken JSON") << Reply(500, R"({"error":)") << none << general << 1;
     QTest::newRow("200 empty body") << Reply(200, {}) << none << unopenable << 1;
@@ -227,9 +228,9 @@ void PairingClientTest::replies() {
     QFETCH(TestReply, plain);
     QFETCH(QString, message);
     QFETCH(int, requests);
-    server_->Route("POST", Bytes(PairingClient::SealedRedeemPath), sealed);
+    server_->Route("POST", Bytes(PairingProtocol::SealedRedeemPath), sealed);
     if (plain.Status != 0)
-        server_->Route("POST", Bytes(PairingClient::RedeemPath), plain);
+        server_->Route("POST", Bytes(PairingProtocol::RedeemPath), plain);
 
     const Outcome outcome = Redeem();
 
@@ -253,7 +254,7 @@ void PairingClientTest::sealedRequest_carriesOnlyTheLookupId() {
     QCOMPARE(requests.size(), 1);
     const RecordedRequest& request = requests.front();
     QCOMPARE(request.Method, "POST");
-    QCOMPARE(request.Target, Bytes(PairingClient::SealedRedeemPath));
+    QCOMPARE(request.Target, Bytes(PairingProtocol::SealedRedeemPath));
     QCOMPARE(request.Body,
              "{\"lookupId\":\"" + RedeemCrypto::DeriveLookupId(Code).toLatin1() + "\"}");
     QVERIFY(request.Header("Content-Type").startsWith("application/json"));
@@ -313,7 +314,7 @@ void PairingClientTest::closedPort_givesTransportMessage() {
 }
 
 void PairingClientTest::stall_isCancelledAtTheDeadline() {
-    server_->Route("POST", Bytes(PairingClient::SealedRedeemPath), TestReply::Stall());
+    server_->Route("POST", Bytes(PairingProtocol::SealedRedeemPath), TestReply::Stall());
     PairingClient::SetTimeout(std::chrono::milliseconds(300));
 
     QElapsedTimer elapsed;
@@ -321,14 +322,14 @@ void PairingClientTest::stall_isCancelledAtTheDeadline() {
     const Outcome outcome = QCoro::waitFor(Run(PairingClient::RedeemAsync(Code)));
 
     QVERIFY(outcome.Cancelled);
-    QCOMPARE(outcome.Message, ApiProtocol::TimedOutMessage.toString().arg(1));
+    QCOMPARE(outcome.Message, ApiMessages::TimedOutMessage.toString().arg(1));
     QCOMPARE(server_->RequestCount(), 1);
     QVERIFY2(elapsed.elapsed() < 5000 * BRENVIK_TIMING_FACTOR,
              qPrintable(QString::number(elapsed.elapsed())));
 }
 
 void PairingClientTest::cancellation_beforeAnyRequest() {
-    server_->Route("POST", Bytes(PairingClient::SealedRedeemPath), TestReply::Stall());
+    server_->Route("POST", Bytes(PairingProtocol::SealedRedeemPath), TestReply::Stall());
     std::stop_source stop;
     auto task = Run(PairingClient::RedeemWithClientAsync(Code, *http_, stop.get_token()));
     stop.request_stop(); // while the derivation runs
@@ -336,7 +337,7 @@ void PairingClientTest::cancellation_beforeAnyRequest() {
     const Outcome outcome = QCoro::waitFor(std::move(task));
 
     QVERIFY(outcome.Cancelled);
-    QCOMPARE(outcome.Message, ApiProtocol::CancelledMessage.toString());
+    QCOMPARE(outcome.Message, ApiMessages::CancelledMessage.toString());
     QCOMPARE(server_->RequestCount(), 0);
 }
 
@@ -358,9 +359,9 @@ void PairingClientTest::refusedBaseUrl_sendsNothing() {
 
     const Outcome outcome = Redeem();
 
-    const QString expected = ApiProtocol::RefusedAddressPrefix +
-                             ConnectionPolicy::HostOf(baseUrl + PairingClient::SealedRedeemPath) +
-                             ApiProtocol::RefusedAddressSuffix;
+    const QString expected = ApiMessages::RefusedAddressPrefix +
+                             ConnectionPolicy::HostOf(baseUrl + PairingProtocol::SealedRedeemPath) +
+                             ApiMessages::RefusedAddressSuffix;
     QCOMPARE(outcome.Message, expected);
     QVERIFY(!outcome.Message.contains(u"pw"_s));
     QCOMPARE(server_->RequestCount(), 0);

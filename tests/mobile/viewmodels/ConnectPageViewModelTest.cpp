@@ -9,6 +9,7 @@
 #include "support/DetachedTask.h"
 #include "viewmodels/SharedTexts.h"
 #include "viewmodels/ShellViewModel.h"
+#include "wire/PairingProtocol.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -179,7 +180,7 @@ void ConnectPageViewModelTest::redemptionFailure_keepsInput_data() {
 
 void ConnectPageViewModelTest::redemptionFailure_keepsInput() {
     QFETCH(bool, stall);
-    const QByteArray path = PairingClient::SealedRedeemPath.toString().toUtf8();
+    const QByteArray path = PairingProtocol::SealedRedeemPath.toString().toUtf8();
     if (stall) {
         PairingClient::SetTimeout(300ms);
         fixture->pairingServer.Route("POST", path, Testing::TestReply::Stall());

@@ -2,7 +2,6 @@
 #include "PageFixture.h"
 #include "controls/DocumentRenderPlan.h"
 #include "controls/MapBridge.h"
-#include "services/ApiProtocol.h"
 #include "support/DetachedTask.h"
 #include "viewmodels/BrowsePageViewModel.h"
 #include "viewmodels/EntityDetailViewModel.h"
@@ -13,6 +12,7 @@
 #include "viewmodels/ItemDetailViewModel.h"
 #include "viewmodels/Lifetime.h"
 #include "viewmodels/SearchViewModel.h"
+#include "wire/ApiProtocol.h"
 
 #include "json/ContractsJsonContext.h"
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #include "viewmodels/PageOperation.h"
 
 #include "records/FeedItem.h"
-#include "services/ApiProtocol.h"
+#include "services/ApiMessages.h"
 #include "services/ServiceException.h"
 #include "support/DetachedTask.h"
 #include "viewmodels/SharedTexts.h"
@@ -125,7 +125,7 @@ void PageOperationTest::run_data() {
     QTest::addColumn<bool>("delivered");
     QTest::addColumn<QString>("status");
 
-    const QString noResult = ApiProtocol::NoResultMessage.toString();
+    const QString noResult = ApiMessages::NoResultMessage.toString();
     const QString unexpected = SharedTexts::UnexpectedFailure.toString();
     const QString none;
     // clang-format off

@@ -4,9 +4,9 @@
 #include "security/EnvelopeCrypto.h"
 #include "security/PairingLink.h"
 #include "services/ApiClient.h"
-#include "services/ApiProtocol.h"
 #include "services/PairingClient.h"
 #include "services/ServiceException.h"
+#include "wire/ApiProtocol.h"
 
 #include <QCoroTask>
 #include <QTest>
