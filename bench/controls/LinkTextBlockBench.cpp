@@ -1,5 +1,5 @@
 #include "BenchmarkRunner.h"
-#include "controls/LinkTextController.h"
+#include "controls/linktext/LinkTextController.h"
 #include "viewmodels/QmlModule.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QQmlEngine engine;
     PrepareQmlEngine(engine);
-    QQmlComponent component(&engine, QUrl(u"qrc:/Brenvik/Mobile/controls/LinkTextBlock.qml"_s));
+    QQmlComponent component(&engine,
+                            QUrl(u"qrc:/Brenvik/Mobile/controls/linktext/LinkTextBlock.qml"_s));
     const std::unique_ptr<QObject> block(component.create());
     g_block = qobject_cast<QQuickItem*>(block.get());
     if (!g_block) {

@@ -26,7 +26,7 @@ const Row Table[] = {
     // Both browse modes are one type and one screen.
     {&BrowsePageViewModel::staticMetaObject, u"views/BrowsePageView.qml"},
     {&GroupDetailViewModel::staticMetaObject, u"views/GroupDetailView.qml"},
-    {&StartPageViewModel::staticMetaObject, u"controls/web/ThemedWebPageView.qml"},
+    {&StartPageViewModel::staticMetaObject, u"views/StartPageView.qml"},
     {&UpdateNoticeViewModel::staticMetaObject, u"views/UpdateNoticeView.qml"},
 };
 

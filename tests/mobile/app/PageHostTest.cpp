@@ -220,7 +220,7 @@ private slots:
         }) << "views/ItemDetailView.qml";
         QTest::newRow("start page")
             << ObjectMaker([](PageFixture&) { return MakeShared<StartPageViewModel>(); })
-            << "controls/web/ThemedWebPageView.qml";
+            << "views/StartPageView.qml";
         QTest::newRow("update notice") << ObjectMaker([](PageFixture&) {
             return MakeShared<UpdateNoticeViewModel>(
                 UpdateManifest{.Required = true, .MinimumVersion = QStringLiteral("9.0.0")},

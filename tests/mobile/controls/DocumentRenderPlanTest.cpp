@@ -1,4 +1,4 @@
-#include "controls/DocumentRenderPlan.h"
+#include "controls/document/DocumentRenderPlan.h"
 
 #include "DocumentBuilders.h"
 

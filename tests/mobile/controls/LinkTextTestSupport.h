@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/LinkTextController.h"
+#include "controls/linktext/LinkTextController.h"
 #include "viewmodels/Command.h"
 #include "viewmodels/QmlModule.h"
 

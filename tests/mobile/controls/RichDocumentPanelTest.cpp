@@ -1,8 +1,8 @@
 #include "DocumentBuilders.h"
 #include "LinkTextTestSupport.h"
 #include "app/Theme.h"
-#include "controls/DocumentGrid.h"
-#include "controls/DocumentPanelBuilder.h"
+#include "controls/document/DocumentGrid.h"
+#include "controls/document/DocumentPanelBuilder.h"
 #include "text/AddressLinkifier.h"
 
 #include <QQuickView>

@@ -1,4 +1,4 @@
-#include "controls/StartPageNavigation.h"
+#include "controls/web/StartPageNavigation.h"
 
 #include "viewmodels/ExternalAddress.h"
 

@@ -1,6 +1,6 @@
-#include "controls/WebNavigation.h"
+#include "controls/web/WebNavigation.h"
 
-#include "controls/PageMessage.h"
+#include "controls/web/PageMessage.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "BrowseScreen.h"
 #include "WebTestMain.h"
-#include "controls/MapViewController.h"
+#include "controls/web/MapViewController.h"
 
 #include <QRegularExpression>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "VisualTree.h"
 #include "WebTestMain.h"
 #include "WithoutWebEngine.h"
-#include "controls/MapViewController.h"
+#include "controls/web/MapViewController.h"
 #include "viewmodels/GroupDetailViewModel.h"
 #include "viewmodels/SelectableOption.h"
 #include "viewmodels/SharedTexts.h"

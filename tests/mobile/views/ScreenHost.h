@@ -2,7 +2,7 @@
 
 #include "Screenshots.h"
 #include "app/ViewTemplates.h"
-#include "controls/LinkTextController.h"
+#include "controls/linktext/LinkTextController.h"
 #include "viewmodels/QmlModule.h"
 
 #include <QGuiApplication>

@@ -5,7 +5,7 @@
 #include "WithoutWebEngine.h"
 #include "app/Theme.h"
 #include "app/ViewTemplates.h"
-#include "controls/StartPageNavigation.h"
+#include "controls/web/StartPageNavigation.h"
 #include "viewmodels/ExternalAddress.h"
 #include "viewmodels/QmlModule.h"
 #include "viewmodels/StartPageViewModel.h"
@@ -27,7 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QUrl ViewUrl(u"qrc:/Brenvik/Mobile/controls/web/ThemedWebPageView.qml"_s);
+const QUrl ViewUrl(u"qrc:/Brenvik/Mobile/views/StartPageView.qml"_s);
 constexpr int LoadTimeout = 30000;
 
 // Waits for `count` more frames of a shown window.
@@ -55,7 +55,7 @@ qsizetype StartPageRequests(QByteArrayView mode) {
 
 } // namespace
 
-class ThemedWebPageViewTest : public QObject {
+class StartPageViewTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -88,26 +88,26 @@ private:
     QList<QUrl> m_opened;
 };
 
-void ThemedWebPageViewTest::initTestCase() {
+void StartPageViewTest::initTestCase() {
     PrepareQmlEngine(m_engine);
     ExternalAddress::SetLauncher([this](const QUrl& address) { m_opened.append(address); });
     SetDarkPalette(false);
 }
 
-void ThemedWebPageViewTest::init() {
+void StartPageViewTest::init() {
     m_opened.clear();
     m_window = std::make_unique<QQuickWindow>();
     m_window->resize(420, 860);
 }
 
-void ThemedWebPageViewTest::cleanup() {
+void StartPageViewTest::cleanup() {
     delete m_view;
     m_view = nullptr;
     m_window.reset();
     SetDarkPalette(false);
 }
 
-QQuickItem* ThemedWebPageViewTest::MakeView(QQmlComponent* webView) {
+QQuickItem* StartPageViewTest::MakeView(QQmlComponent* webView) {
     QQmlComponent component(&m_engine, ViewUrl);
     QVariantMap properties{{u"vm"_s, QVariant::fromValue(&m_vm)}};
     if (webView)
@@ -118,13 +118,13 @@ QQuickItem* ThemedWebPageViewTest::MakeView(QQmlComponent* webView) {
     return view;
 }
 
-bool ThemedWebPageViewTest::Loaded() const {
+bool StartPageViewTest::Loaded() const {
     QQuickItem* web = WebView();
     return web && !web->property("loading").toBool() &&
            web->property("loadProgress").toInt() == 100;
 }
 
-QPoint ThemedWebPageViewTest::LinkCentre() {
+QPoint StartPageViewTest::LinkCentre() {
     const QStringList centre =
         m_script
             .Run(
@@ -138,11 +138,11 @@ QPoint ThemedWebPageViewTest::LinkCentre() {
     return m_view->mapToScene({centre[0].toDouble(), centre[1].toDouble()}).toPoint();
 }
 
-void ThemedWebPageViewTest::startPageTemplate() {
+void StartPageViewTest::startPageTemplate() {
     QCOMPARE(ViewTemplates::ScreenFor(&m_vm), ViewUrl);
 }
 
-void ThemedWebPageViewTest::loadsThemedPageAfterFirstFrame() {
+void StartPageViewTest::loadsThemedPageAfterFirstFrame() {
     m_view = MakeView();
     QVERIFY(m_view);
     QVERIFY(!WebView());
@@ -156,7 +156,7 @@ void ThemedWebPageViewTest::loadsThemedPageAfterFirstFrame() {
 }
 
 // A script's navigation arrives as a link click; only the user's own click reaches the launcher.
-void ThemedWebPageViewTest::foreignAddressLeavesOnlyByClickAndPageStays() {
+void StartPageViewTest::foreignAddressLeavesOnlyByClickAndPageStays() {
     m_view = MakeView();
     m_view->setParentItem(m_window->contentItem());
     m_view->setSize(m_window->size());
@@ -183,7 +183,7 @@ void ThemedWebPageViewTest::foreignAddressLeavesOnlyByClickAndPageStays() {
     QCOMPARE(WebView()->property("url").toUrl(), StartPageNavigation().address(false));
 }
 
-void ThemedWebPageViewTest::secondAttachChangesNothing() {
+void StartPageViewTest::secondAttachChangesNothing() {
     m_view = MakeView();
     m_view->setParentItem(m_window->contentItem());
     m_view->setSize(m_window->size());
@@ -204,7 +204,7 @@ void ThemedWebPageViewTest::secondAttachChangesNothing() {
     QCOMPARE(StartPageRequests("light"), requests);
 }
 
-void ThemedWebPageViewTest::themeSwitchKeepsPageNewViewTakesNewTheme() {
+void StartPageViewTest::themeSwitchKeepsPageNewViewTakesNewTheme() {
     m_view = MakeView();
     m_view->setParentItem(m_window->contentItem());
     m_view->setSize(m_window->size());
@@ -227,7 +227,7 @@ void ThemedWebPageViewTest::themeSwitchKeepsPageNewViewTakesNewTheme() {
     delete second;
 }
 
-void ThemedWebPageViewTest::failedCreationShowsTextAndRetriesAtNextAttach() {
+void StartPageViewTest::failedCreationShowsTextAndRetriesAtNextAttach() {
     QQmlComponent broken(&m_engine);
     broken.setData("import QtQuick\nNoSuchType {}\n", QUrl(u"qrc:/broken.qml"_s));
     m_view = MakeView(&broken);
@@ -252,7 +252,7 @@ void ThemedWebPageViewTest::failedCreationShowsTextAndRetriesAtNextAttach() {
 }
 
 // The service's welcome page takes the theme the view asks for and fits the window's width.
-void ThemedWebPageViewTest::welcomePageInBothThemes() {
+void StartPageViewTest::welcomePageInBothThemes() {
     const QString folder = QStringLiteral(BRENVIK_SCREENSHOT_DIR);
     QVERIFY(QDir().mkpath(folder));
     for (const bool dark : {false, true}) {
@@ -278,7 +278,7 @@ void ThemedWebPageViewTest::welcomePageInBothThemes() {
 
 // The web view's file failed to load while WebEngine could not: the next attachment loads it
 // again, and now it loads.
-void ThemedWebPageViewTest::failedLoadIsLoadedAgainAtNextAttach() {
+void StartPageViewTest::failedLoadIsLoadedAgainAtNextAttach() {
     WithoutWebEngine withoutWebEngine;
     // An engine of its own: the other's cache holds the web view's file, loaded.
     QQmlEngine engine;
@@ -303,7 +303,7 @@ void ThemedWebPageViewTest::failedLoadIsLoadedAgainAtNextAttach() {
              StartPageNavigation().address(false));
 }
 
-void ThemedWebPageViewTest::windowLeftBeforeFirstFrame_data() {
+void StartPageViewTest::windowLeftBeforeFirstFrame_data() {
     QTest::addColumn<QString>("leaving");
     QTest::addColumn<bool>("madeInOther");
     QTest::newRow("view destroyed") << u"destroy"_s << false;
@@ -313,7 +313,7 @@ void ThemedWebPageViewTest::windowLeftBeforeFirstFrame_data() {
 
 // The first window's frames, which come after the view has left it, reach nothing: no script
 // error, and a web view only where the view went.
-void ThemedWebPageViewTest::windowLeftBeforeFirstFrame() {
+void StartPageViewTest::windowLeftBeforeFirstFrame() {
     QFETCH(QString, leaving);
     QFETCH(bool, madeInOther);
     QTest::failOnWarning(QRegularExpression(u"."_s));
@@ -345,5 +345,5 @@ void ThemedWebPageViewTest::windowLeftBeforeFirstFrame() {
     m_view->setParentItem(nullptr);
 }
 
-BRENVIK_WEB_TEST_MAIN(ThemedWebPageViewTest)
-#include "ThemedWebPageViewTest.moc"
+BRENVIK_WEB_TEST_MAIN(StartPageViewTest)
+#include "StartPageViewTest.moc"

@@ -51,7 +51,7 @@ Item {
 
     WebViewFactory {
         id: factory
-        source: Qt.resolvedUrl("StartPageWebView.qml")
+        source: Qt.resolvedUrl("../controls/web/StartPageWebView.qml")
     }
 
     Label {
