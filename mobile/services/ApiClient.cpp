@@ -356,30 +356,29 @@ QCoro::Task<Ref<ServerStatus>> ApiClient::GetStatusAsync(std::stop_token cancell
     return SendAsync<ServerStatus>("GET", P::StatusPath, {}, std::move(cancellation));
 }
 
-QCoro::Task<Ref<EntityPage>>
-ApiClient::SearchEntitiesAsync(QString queryText, QList<EntityCategory> categories,
-                               bool firstFilter, bool secondFilter, int offset, int limit,
-                               QString sortKey, QString location, QString locationOverride,
-                               std::stop_token cancellation) {
+QCoro::Task<Ref<EntityPage>> ApiClient::SearchEntitiesAsync(SearchQuery query, int offset,
+                                                            int limit,
+                                                            std::stop_token cancellation) {
     QString path = P::SearchStart + QString::number(offset) + P::SearchLimitPiece +
-                   QString::number(limit) + P::SearchFirstFilterPiece + BooleanText(firstFilter) +
-                   P::SearchSecondFilterPiece + BooleanText(secondFilter);
-    if (!IsBlank(locationOverride))
-        path += P::SearchOverridePiece + EscapeUriData(locationOverride);
-    if (!IsBlank(queryText))
-        path += P::SearchQueryPiece + EscapeUriData(queryText);
-    if (!categories.isEmpty()) {
+                   QString::number(limit) + P::SearchFirstFilterPiece +
+                   BooleanText(query.FirstFilter) + P::SearchSecondFilterPiece +
+                   BooleanText(query.SecondFilter);
+    if (!IsBlank(query.LocationOverride))
+        path += P::SearchOverridePiece + EscapeUriData(query.LocationOverride);
+    if (!IsBlank(query.Text))
+        path += P::SearchQueryPiece + EscapeUriData(query.Text);
+    if (!query.Categories.isEmpty()) {
         path += P::SearchCategoriesPiece;
-        for (qsizetype i = 0; i < categories.size(); ++i) {
+        for (qsizetype i = 0; i < query.Categories.size(); ++i) {
             if (i > 0)
                 path += P::SearchCategorySeparator;
-            path += EnumText(categories[i]);
+            path += EnumText(query.Categories[i]);
         }
     }
-    if (!sortKey.isNull())
-        path += P::SearchSortPiece + sortKey;
-    if (!location.isNull())
-        path += P::SearchLocationPiece + location;
+    if (!query.SortKey.isNull())
+        path += P::SearchSortPiece + query.SortKey;
+    if (!query.Location.isNull())
+        path += P::SearchLocationPiece + query.Location;
     return SendAsync<EntityPage>("GET", std::move(path), {}, std::move(cancellation));
 }
 

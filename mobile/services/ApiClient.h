@@ -2,7 +2,6 @@
 
 #include "records/BrowseFacets.h"
 #include "records/ConnectionProfile.h"
-#include "records/EntityCategory.h"
 #include "records/EntityDetail.h"
 #include "records/EntityForm.h"
 #include "records/EntityPage.h"
@@ -15,6 +14,7 @@
 #include "records/OperationResult.h"
 #include "records/ServerStatus.h"
 #include "services/ApiMessages.h"
+#include "services/SearchQuery.h"
 #include "services/ServiceException.h"
 #include "support/HttpClient.h"
 
@@ -122,11 +122,9 @@ public:
     // --- Operations ---
 
     [[nodiscard]] QCoro::Task<Ref<ServerStatus>> GetStatusAsync(std::stop_token cancellation = {});
-    // `categories` empty: all categories; null sort key and location: not sent.
     [[nodiscard]] QCoro::Task<Ref<EntityPage>>
-    SearchEntitiesAsync(QString queryText, QList<EntityCategory> categories, bool firstFilter,
-                        bool secondFilter, int offset, int limit, QString sortKey, QString location,
-                        QString locationOverride, std::stop_token cancellation = {});
+    SearchEntitiesAsync(SearchQuery query, int offset, int limit,
+                        std::stop_token cancellation = {});
     [[nodiscard]] QCoro::Task<Ref<BrowseFacets>>
     GetBrowseFacetsAsync(QString mode, std::stop_token cancellation = {});
     [[nodiscard]] QCoro::Task<Ref<GroupPage>> GetGroupsAsync(QueryPairs query,

@@ -62,9 +62,8 @@ QList<OptionEntry> EntriesOf(const List<IdNamePair>& pairs) {
 
 BrowsePageViewModel::BrowsePageViewModel(ShellViewModel* shell, std::shared_ptr<ApiClient> api,
                                          bool alternate, QObject* parent)
-    : ViewModelBase(parent)
+    : ListPageViewModel(std::move(api), parent)
     , shell_(shell)
-    , api_(std::move(api))
     , alternate_(alternate)
     , items_(new ListModel<BrowseItemRow>(this))
     , facets_(new ListModel<OptionEntry>(this))
@@ -120,11 +119,6 @@ QString BrowsePageViewModel::TagSummary() const {
 
 // --- Setters -----------------------------------------------------------------------------------
 
-void BrowsePageViewModel::setSearchText(QString value) {
-    SetProperty(searchText_, std::move(value),
-                Notice(PropertyNames::SearchText, &B::SearchTextChanged));
-}
-
 void BrowsePageViewModel::setFacet(OptionEntry value) {
     SetProperty(facet_, std::move(value), Notice(PropertyNames::Facet, &B::FacetChanged), {},
                 &B::OnFilterChanged<OptionEntry>);
@@ -179,30 +173,12 @@ void BrowsePageViewModel::setSelectedItem(BrowseItemRow value) {
                 &B::OnSelectedItemChanged);
 }
 
-void BrowsePageViewModel::setIsBusy(bool value) {
-    SetProperty(isBusy_, value, Notice(PropertyNames::IsBusy, &B::IsBusyChanged));
-}
-
-void BrowsePageViewModel::setStatusText(QString value) {
-    SetProperty(statusText_, std::move(value),
-                Notice(PropertyNames::StatusText, &B::StatusTextChanged));
-}
-
-void BrowsePageViewModel::setHasMore(bool value) {
-    SetProperty(hasMore_, value, Notice(PropertyNames::HasMore, &B::HasMoreChanged));
-}
-
 void BrowsePageViewModel::setLastResults(List<GroupInfo> value) {
     SetProperty(lastResults_, std::move(value),
                 Notice(PropertyNames::LastResults, &B::LastResultsChanged));
 }
 
 // --- Hooks -------------------------------------------------------------------------------------
-
-void BrowsePageViewModel::ReloadIfReady() {
-    if (!initialLoading_)
-        StartDetached(RefreshAsync(), What);
-}
 
 void BrowsePageViewModel::OnTopicChanged(const OptionEntry& topic) {
     // A specific tag replaces the saved-tags filter; the all-entry leaves it as it is.
@@ -228,7 +204,7 @@ void BrowsePageViewModel::OpenById(const QString& id) {
 
 void BrowsePageViewModel::OpenGroup(Ref<GroupInfo> group) {
     if (shell_)
-        shell_->NavigateTo(MakeShared<GroupDetailViewModel>(api_, std::move(group)));
+        shell_->NavigateTo(MakeShared<GroupDetailViewModel>(Api(), std::move(group)));
 }
 
 void BrowsePageViewModel::ShowList() {
@@ -248,18 +224,18 @@ void BrowsePageViewModel::ToggleFilterPanel() {
 QCoro::Task<> BrowsePageViewModel::InitialLoadAsync() {
     return RunOperation(
         this, OwnMark<B>{&B::BeginInitialLoad, &B::EndInitialLoad},
-        [api = api_, mode = ModeQueryValue()] { return FetchFacetsAsync(api, mode); },
+        [api = Api(), mode = ModeQueryValue()] { return FetchFacetsAsync(api, mode); },
         [this](const BrowseFacets& facets) { ShowFacets(facets); });
 }
 
 bool BrowsePageViewModel::BeginInitialLoad() {
-    initialLoading_ = true;
+    HoldReloads(true);
     return true;
 }
 
 void BrowsePageViewModel::EndInitialLoad() {
-    initialLoading_ = false;
-    StartDetached(RefreshAsync(), What);
+    HoldReloads(false);
+    ReloadIfReady();
 }
 
 void BrowsePageViewModel::ShowFacets(const BrowseFacets& facets) {
@@ -295,8 +271,8 @@ QCoro::Task<QueryPairs> BrowsePageViewModel::BuildQueryAsync(int offset) {
         {AP::OnlyActiveKey, SwitchText(secondFilterFlag_)},
         {AP::BrowseModeKey, ModeQueryValue()},
     };
-    if (!IsBlank(searchText_))
-        query.append({AP::SearchKey, searchText_.trimmed()});
+    if (!IsBlank(SearchText()))
+        query.append({AP::SearchKey, SearchText().trimmed()});
     AddSelection(query, AP::FacetKey, facet_);
     AddSelection(query, AP::TopicKey, topic_);
     AddSelection(query, AP::CategoryKey, selectedCategory_);
@@ -313,31 +289,27 @@ QCoro::Task<QueryPairs> BrowsePageViewModel::BuildQueryAsync(int offset) {
     co_return query;
 }
 
-QCoro::Task<> BrowsePageViewModel::RefreshAsync() {
-    return refresh_.RunAsync(this, api_,
-                             RefreshRequests::Steps<B, FirstPage>{.Fetch = &B::FetchFirstPageAsync,
-                                                                  .Show = &B::ShowPage,
-                                                                  .SetBusy = &B::setIsBusy});
-}
-
-QCoro::Task<B::FirstPage> BrowsePageViewModel::FetchFirstPageAsync() {
-    const std::shared_ptr<ApiClient> api = api_;
+QCoro::Task<ListPageViewModel::PageReply>
+BrowsePageViewModel::FetchFirstPageAsync(Ref<ServerStatus>) {
+    const std::shared_ptr<ApiClient> api = Api();
     // A switch of the presentation after this asks again, so the reply lands where it belongs.
     const bool mapView = isMapView_;
     QueryPairs query = co_await BuildQueryAsync(0);
     Ref<GroupPage> page = co_await api->GetGroupsAsync(query);
-    co_return FirstPage{mapView, std::move(query), std::move(page)};
+    co_return [this, mapView, query = std::move(query), page = std::move(page)] {
+        ShowPage(mapView, query, page);
+    };
 }
 
-void BrowsePageViewModel::ShowPage(FirstPage reply) {
-    const GroupPage& page = Required(reply.Page);
+void BrowsePageViewModel::ShowPage(bool mapView, const QueryPairs& query,
+                                   const Ref<GroupPage>& reply) {
+    const GroupPage& page = Required(reply);
     Required(page.Items);
-    if (reply.MapView) {
+    if (mapView) {
         setLastResults(page.Items);
     } else {
-        items_->Rebuild(RowsOfPage<BrowseItemRow>(page));
-        listQuery_ = std::move(reply.Query);
-        setHasMore(items_->Count() < page.Total);
+        ShowRows(*items_, page);
+        listQuery_ = query;
     }
     // Both presentations count the groups alike.
     QString status = QString::number(page.Total) + SharedTexts::CountSuffix;
@@ -346,29 +318,10 @@ void BrowsePageViewModel::ShowPage(FirstPage reply) {
     setStatusText(std::move(status));
 }
 
-QCoro::Task<> BrowsePageViewModel::LoadMoreAsync() {
-    if (isBusy_ || !listQuery_)
-        return NothingToRun();
-    // A refresh started meanwhile replaces the rows: this page of the old ones is dropped.
-    const int refreshes = refresh_.Count();
-    QueryPairs query = *listQuery_;
-    query.first().second = QString::number(items_->Count());
-    return RunOperation(
-        this, &B::loadingMore_, [api = api_, query] { return api->GetGroupsAsync(query); },
-        [this, refreshes](const GroupPage& page) {
-            if (refresh_.Count() == refreshes)
-                AppendRows(page);
-        },
-        [this, refreshes](QString failure) {
-            if (refresh_.Count() == refreshes)
-                setStatusText(std::move(failure));
-        });
-}
-
-void BrowsePageViewModel::AppendRows(const GroupPage& page) {
-    Required(page.Items);
-    items_->Append(RowsOfPage<BrowseItemRow>(page));
-    setHasMore(items_->Count() < page.Total);
+QCoro::Task<ListPageViewModel::PageReply> BrowsePageViewModel::FetchNextPageAsync(int offset) {
+    QueryPairs query = listQuery_;
+    query.first().second = QString::number(offset);
+    return AppendingAsync(items_, Api()->GetGroupsAsync(std::move(query)));
 }
 
 // --- Tags, location, action --------------------------------------------------------------------
@@ -406,7 +359,7 @@ QCoro::Task<> BrowsePageViewModel::SaveTagsAsync() {
     const QStringList keys = SelectedTagKeys();
     return RunOperation(
         this, OwnMark<B>{&B::BeginTagSave, &B::EndTagSave},
-        [api = api_, keys] { return api->SaveTagsAsync(keys); },
+        [api = Api(), keys] { return api->SaveTagsAsync(keys); },
         [this, keys] {
             if (!keys.isEmpty() && !useMyTags_)
                 setUseMyTags(true);
@@ -430,18 +383,12 @@ QCoro::Task<> BrowsePageViewModel::ClearLocationOverrideAsync() {
 
 QCoro::Task<> BrowsePageViewModel::ServerActionAsync() {
     return RunOperation(
-        this, NotBusy, [api = api_] { return api->RunBrowseActionAsync(); },
+        this, NotBusy, [api = Api()] { return api->RunBrowseActionAsync(); },
         [this](const OperationResult& result) { setStatusText(result.Message); });
 }
 
 // --- Commands ----------------------------------------------------------------------------------
 
-Command* BrowsePageViewModel::RefreshCommand() {
-    return Command::Lazy(refreshCommand_, this, &B::RefreshAsync);
-}
-Command* BrowsePageViewModel::LoadMoreCommand() {
-    return Command::Lazy(loadMoreCommand_, this, &B::LoadMoreAsync);
-}
 Command* BrowsePageViewModel::ApplyLocationOverrideCommand() {
     return Command::Lazy(applyLocationOverrideCommand_, this, &B::ApplyLocationOverrideAsync);
 }

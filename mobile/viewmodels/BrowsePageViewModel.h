@@ -7,9 +7,8 @@
 #include "viewmodels/BrowseItemRow.h"
 #include "viewmodels/Command.h"
 #include "viewmodels/ListModel.h"
+#include "viewmodels/ListPageViewModel.h"
 #include "viewmodels/OptionEntry.h"
-#include "viewmodels/RefreshRequests.h"
-#include "viewmodels/ViewModelBase.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -17,9 +16,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <QtQmlIntegration>
-#include <exception>
 #include <memory>
-#include <optional>
 
 namespace Brenvik {
 
@@ -34,21 +31,18 @@ class ShellViewModel;
 // query drops that refresh's reply and runs one more, so the shown results always answer the
 // current filters. Load-more continues the query of the rows shown. Tag saves run one at a time,
 // each sending the selection as it is when it starts.
-class BrowsePageViewModel final : public Brenvik::ViewModelBase {
+class BrowsePageViewModel final : public Brenvik::ListPageViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell.")
     Q_PROPERTY(bool IsSecondary READ IsSecondary CONSTANT FINAL)
     Q_PROPERTY(bool IsPrimary READ IsPrimary CONSTANT FINAL)
     Q_PROPERTY(QString ModeText READ ModeText CONSTANT FINAL)
-    Q_PROPERTY(Brenvik::RowListModel* Items READ ItemModel CONSTANT FINAL)
     Q_PROPERTY(Brenvik::RowListModel* Facets READ FacetModel CONSTANT FINAL)
     Q_PROPERTY(Brenvik::RowListModel* Topics READ TopicModel CONSTANT FINAL)
     Q_PROPERTY(Brenvik::RowListModel* Categories READ CategoryModel CONSTANT FINAL)
     Q_PROPERTY(Brenvik::RowListModel* SelectableTags READ SelectableTagModel CONSTANT FINAL)
     Q_PROPERTY(QStringList SortOptions READ SortOptions CONSTANT FINAL)
-    Q_PROPERTY(
-        QString SearchText READ SearchText WRITE setSearchText NOTIFY SearchTextChanged FINAL)
     Q_PROPERTY(Brenvik::OptionEntry Facet READ Facet WRITE setFacet NOTIFY FacetChanged FINAL)
     Q_PROPERTY(Brenvik::OptionEntry Topic READ Topic WRITE setTopic NOTIFY TopicChanged FINAL)
     Q_PROPERTY(Brenvik::OptionEntry SelectedCategory READ SelectedCategory WRITE setSelectedCategory
@@ -65,14 +59,9 @@ class BrowsePageViewModel final : public Brenvik::ViewModelBase {
     Q_PROPERTY(bool IsMapView READ IsMapView WRITE setIsMapView NOTIFY IsMapViewChanged FINAL)
     Q_PROPERTY(bool IsFilterPanelOpen READ IsFilterPanelOpen WRITE setIsFilterPanelOpen NOTIFY
                    IsFilterPanelOpenChanged FINAL)
-    Q_PROPERTY(bool IsBusy READ IsBusy NOTIFY IsBusyChanged FINAL)
-    Q_PROPERTY(QString StatusText READ StatusText NOTIFY StatusTextChanged FINAL)
-    Q_PROPERTY(bool HasMore READ HasMore NOTIFY HasMoreChanged FINAL)
     Q_PROPERTY(Brenvik::BrowseItemRow SelectedItem READ SelectedItem WRITE setSelectedItem NOTIFY
                    SelectedItemChanged FINAL)
     Q_PROPERTY(QString TagSummary READ TagSummary NOTIFY TagSummaryChanged FINAL)
-    Q_PROPERTY(Brenvik::Command* RefreshCommand READ RefreshCommand CONSTANT FINAL)
-    Q_PROPERTY(Brenvik::Command* LoadMoreCommand READ LoadMoreCommand CONSTANT FINAL)
     Q_PROPERTY(Brenvik::Command* ApplyLocationOverrideCommand READ ApplyLocationOverrideCommand
                    CONSTANT FINAL)
     Q_PROPERTY(Brenvik::Command* ClearLocationOverrideCommand READ ClearLocationOverrideCommand
@@ -115,7 +104,6 @@ public:
     ListModel<SelectableOption*>& SelectableTags() { return *selectableTags_; }
     QStringList SortOptions() const;
 
-    const QString& SearchText() const { return searchText_; }
     const OptionEntry& Facet() const { return facet_; }
     const OptionEntry& Topic() const { return topic_; }
     const OptionEntry& SelectedCategory() const { return selectedCategory_; }
@@ -127,17 +115,11 @@ public:
     bool SecondFilterFlag() const { return secondFilterFlag_; }
     bool IsMapView() const { return isMapView_; }
     bool IsFilterPanelOpen() const { return isFilterPanelOpen_; }
-    bool IsBusy() const { return isBusy_; }
-    const QString& StatusText() const { return statusText_; }
-    bool HasMore() const { return hasMore_; }
     const BrowseItemRow& SelectedItem() const { return selectedItem_; }
     // The groups of the last map-mode refresh, for the map page's markers.
     const List<GroupInfo>& LastResults() const { return lastResults_; }
     QString TagSummary() const;
 
-    void setSearchText(QString value);
-    void setIsBusy(bool value);
-    void setStatusText(QString value);
     void setFacet(OptionEntry value);
     void setTopic(OptionEntry value);
     void setSelectedCategory(OptionEntry value);
@@ -154,8 +136,6 @@ public:
 
     // The query of one group request at `offset`, in the order the server reads it.
     [[nodiscard]] QCoro::Task<QueryPairs> BuildQueryAsync(int offset);
-    [[nodiscard]] QCoro::Task<> RefreshAsync();
-    [[nodiscard]] QCoro::Task<> LoadMoreAsync();
     [[nodiscard]] QCoro::Task<> ApplyLocationOverrideAsync();
     [[nodiscard]] QCoro::Task<> ClearLocationOverrideAsync();
     [[nodiscard]] QCoro::Task<> ServerActionAsync();
@@ -163,8 +143,6 @@ public:
     void ShowOnMap();
     void ToggleFilterPanel();
 
-    Command* RefreshCommand();
-    Command* LoadMoreCommand();
     Command* ApplyLocationOverrideCommand();
     Command* ClearLocationOverrideCommand();
     Command* ServerActionCommand();
@@ -173,7 +151,6 @@ public:
     Command* ToggleFilterPanelCommand();
 
 signals:
-    void SearchTextChanged();
     void FacetChanged();
     void TopicChanged();
     void SelectedCategoryChanged();
@@ -185,21 +162,17 @@ signals:
     void SecondFilterFlagChanged();
     void IsMapViewChanged();
     void IsFilterPanelOpenChanged();
-    void IsBusyChanged();
-    void StatusTextChanged();
-    void HasMoreChanged();
     void SelectedItemChanged();
     void LastResultsChanged();
     void TagSummaryChanged();
 
 private:
-    RowListModel* ItemModel() const { return items_; }
+    RowListModel* ItemModel() const override { return items_; }
     RowListModel* FacetModel() const { return facets_; }
     RowListModel* TopicModel() const { return topics_; }
     RowListModel* CategoryModel() const { return categories_; }
     RowListModel* SelectableTagModel() const { return selectableTags_; }
 
-    void setHasMore(bool value);
     void setLastResults(List<GroupInfo> value);
 
     [[nodiscard]] QCoro::Task<> InitialLoadAsync();
@@ -210,16 +183,10 @@ private:
     bool BeginTagSave();
     void EndTagSave();
     void ShowFacets(const BrowseFacets& facets);
-    // The first page of a refresh, with the presentation and the query that asked for it.
-    struct FirstPage {
-        bool MapView = false;
-        QueryPairs Query;
-        Ref<GroupPage> Page;
-    };
-    [[nodiscard]] QCoro::Task<FirstPage> FetchFirstPageAsync();
-    void ShowPage(FirstPage reply);
-    void AppendRows(const GroupPage& page);
-    void ReloadIfReady();
+    [[nodiscard]] QCoro::Task<PageReply> FetchFirstPageAsync(Ref<ServerStatus> status) override;
+    [[nodiscard]] QCoro::Task<PageReply> FetchNextPageAsync(int offset) override;
+    // Shows a refresh's page in the presentation that asked for it.
+    void ShowPage(bool mapView, const QueryPairs& query, const Ref<GroupPage>& reply);
     // The change hook of every filter: the new value takes effect through the refresh.
     template <class T> void OnFilterChanged(const T&) { ReloadIfReady(); }
     void OnTopicChanged(const OptionEntry& topic);
@@ -230,7 +197,6 @@ private:
     void OpenGroup(Ref<GroupInfo> group);
 
     QPointer<ShellViewModel> shell_;
-    std::shared_ptr<ApiClient> api_;
     bool alternate_;
 
     ListModel<BrowseItemRow>* items_;
@@ -239,7 +205,6 @@ private:
     ListModel<OptionEntry>* categories_;
     ListModel<SelectableOption*>* selectableTags_;
 
-    QString searchText_;
     OptionEntry facet_;
     OptionEntry topic_;
     OptionEntry selectedCategory_;
@@ -249,23 +214,14 @@ private:
     bool secondFilterFlag_ = false;
     bool isMapView_ = false;
     bool isFilterPanelOpen_ = false;
-    bool isBusy_ = false;
-    QString statusText_;
-    bool hasMore_ = false;
     BrowseItemRow selectedItem_;
     List<GroupInfo> lastResults_ = List<GroupInfo>::New();
 
-    bool initialLoading_ = false;
-    // A load-more's reply is dropped when a refresh was asked for meanwhile.
-    RefreshRequests refresh_;
-    // The query of the rows shown, which load-more continues; none before a list refresh.
-    std::optional<QueryPairs> listQuery_;
-    bool loadingMore_ = false;
+    // The query of the rows shown, which load-more continues.
+    QueryPairs listQuery_;
     bool savingTags_ = false;
     bool saveTagsPending_ = false;
 
-    Command* refreshCommand_ = nullptr;
-    Command* loadMoreCommand_ = nullptr;
     Command* applyLocationOverrideCommand_ = nullptr;
     Command* clearLocationOverrideCommand_ = nullptr;
     Command* serverActionCommand_ = nullptr;

@@ -1,8 +1,6 @@
 #include "viewmodels/FeedPageViewModel.h"
 
 #include "services/ApiClient.h"
-#include "support/DetachedTask.h"
-#include "viewmodels/Command.h"
 #include "viewmodels/ItemDetailViewModel.h"
 #include "viewmodels/Lifetime.h"
 #include "viewmodels/PageOperation.h"
@@ -12,8 +10,6 @@
 
 namespace Brenvik {
 namespace {
-
-const QString What = QStringLiteral("FeedPageViewModel");
 
 constexpr QStringView VoteLabels[] = {u"전체 (투표 무관)", u"추천한 글", u"투표 안 한 글",
                                       u"비추천한 글"};
@@ -37,15 +33,15 @@ template <std::size_t N> QStringList TextsOf(const QStringView (&texts)[N]) {
 
 FeedPageViewModel::FeedPageViewModel(ShellViewModel* shell, std::shared_ptr<ApiClient> api,
                                      QObject* parent)
-    : ViewModelBase(parent)
+    : ListPageViewModel(std::move(api), parent)
     , shell_(shell)
-    , api_(std::move(api))
     , items_(new ListModel<FeedItemRow>(this))
     , categories_(new ListModel<OptionEntry>(this)) {
+    HoldReloads(true);
     categories_->Append(OptionEntry(QStringLiteral(""), SharedTexts::AllCategoriesName.toString()));
     setSelectedCategory(categories_->At(0));
-    reloadSuppressed_ = false;
-    StartDetached(RefreshAsync(), What);
+    HoldReloads(false);
+    ReloadIfReady();
 }
 
 FeedPageViewModel::~FeedPageViewModel() = default;
@@ -56,11 +52,6 @@ QStringList FeedPageViewModel::VoteOptions() const {
 
 QStringList FeedPageViewModel::SortOptions() const {
     return TextsOf(SortLabels);
-}
-
-void FeedPageViewModel::setSearchText(QString value) {
-    SetProperty(searchText_, std::move(value),
-                Notice(PropertyNames::SearchText, &FeedPageViewModel::SearchTextChanged));
 }
 
 void FeedPageViewModel::setSelectedCategory(OptionEntry value) {
@@ -88,45 +79,18 @@ void FeedPageViewModel::setIncludeFlag(bool value) {
                 &FeedPageViewModel::OnIncludeFlagChanged);
 }
 
-void FeedPageViewModel::setIsBusy(bool value) {
-    SetProperty(isBusy_, value, Notice(PropertyNames::IsBusy, &FeedPageViewModel::IsBusyChanged));
-}
-
-void FeedPageViewModel::setStatusText(QString value) {
-    SetProperty(statusText_, std::move(value),
-                Notice(PropertyNames::StatusText, &FeedPageViewModel::StatusTextChanged));
-}
-
-void FeedPageViewModel::setHasMore(bool value) {
-    SetProperty(hasMore_, value,
-                Notice(PropertyNames::HasMore, &FeedPageViewModel::HasMoreChanged));
-}
-
 void FeedPageViewModel::setSelectedItem(FeedItemRow value) {
     SetProperty(selectedItem_, std::move(value),
                 Notice(PropertyNames::SelectedItem, &FeedPageViewModel::SelectedItemChanged), {},
                 &FeedPageViewModel::OnSelectedItemChanged);
 }
 
-Command* FeedPageViewModel::RefreshCommand() {
-    return Command::Lazy(refreshCommand_, this, &FeedPageViewModel::RefreshAsync);
-}
-
-Command* FeedPageViewModel::LoadMoreCommand() {
-    return Command::Lazy(loadMoreCommand_, this, &FeedPageViewModel::LoadMoreAsync);
-}
-
 FeedQuery FeedPageViewModel::CurrentQuery() const {
     return FeedQuery{.VoteFilterIndex = voteFilterIndex_,
                      .SortIndex = sortIndex_,
                      .IncludeFlag = includeFlag_,
-                     .SearchText = searchText_,
+                     .SearchText = SearchText(),
                      .CategoryKey = selectedCategory_.Key()};
-}
-
-void FeedPageViewModel::ReloadIfReady() {
-    if (!reloadSuppressed_)
-        StartDetached(RefreshAsync(), What);
 }
 
 void FeedPageViewModel::OnSelectedItemChanged(const FeedItemRow& row) {
@@ -134,32 +98,24 @@ void FeedPageViewModel::OnSelectedItemChanged(const FeedItemRow& row) {
         return;
     if (shell_)
         shell_->NavigateTo(
-            MakeShared<ItemDetailViewModel>(shell_, api_, row.Record(), weak_from_this().lock()));
+            MakeShared<ItemDetailViewModel>(shell_, Api(), row.Record(), weak_from_this().lock()));
     setSelectedItem(FeedItemRow());
 }
 
-QCoro::Task<> FeedPageViewModel::RefreshAsync() {
-    return refresh_.RunAsync(this, api_,
-                             RefreshRequests::Steps<FeedPageViewModel, FirstPage>{
-                                 .Fetch = &FeedPageViewModel::FetchFirstPageAsync,
-                                 .Show = &FeedPageViewModel::ShowPage,
-                                 .SetBusy = &FeedPageViewModel::setIsBusy});
-}
-
-QCoro::Task<FeedPageViewModel::FirstPage> FeedPageViewModel::FetchFirstPageAsync() {
-    const std::shared_ptr<ApiClient> api = api_;
+QCoro::Task<ListPageViewModel::PageReply>
+FeedPageViewModel::FetchFirstPageAsync(Ref<ServerStatus>) {
+    const std::shared_ptr<ApiClient> api = Api();
     FeedQuery query = CurrentQuery();
     Ref<FeedItemPage> page = co_await api->GetFeedItemsAsync(query.Pairs(0));
-    co_return FirstPage{std::move(query), std::move(page)};
+    co_return [this, query = std::move(query), page = std::move(page)] { ShowPage(query, page); };
 }
 
-void FeedPageViewModel::ShowPage(FirstPage reply) {
-    const FeedItemPage& page = Required(reply.Page);
+void FeedPageViewModel::ShowPage(const FeedQuery& query, const Ref<FeedItemPage>& reply) {
+    const FeedItemPage& page = Required(reply);
     Required(page.Items);
     FillCategoriesOnce(page);
-    items_->Rebuild(RowsOfPage<FeedItemRow>(page));
-    shownQuery_ = std::move(reply.Query);
-    setHasMore(items_->Count() < page.Total);
+    ShowRows(*items_, page);
+    shownQuery_ = query;
     setStatusText(QString::number(page.Total) + SharedTexts::CountSuffix);
 }
 
@@ -170,32 +126,13 @@ void FeedPageViewModel::FillCategoriesOnce(const FeedItemPage& page) {
     for (const QString& category : *page.Categories)
         if (!category.isNull())
             entries.append(OptionEntry(category, category));
-    reloadSuppressed_ = true;
+    HoldReloads(true);
     categories_->Append(std::move(entries));
-    reloadSuppressed_ = false;
+    HoldReloads(false);
 }
 
-QCoro::Task<> FeedPageViewModel::LoadMoreAsync() {
-    if (isBusy_ || !shownQuery_)
-        return NothingToRun();
-    // A refresh started meanwhile replaces the rows: this page of the old ones is dropped.
-    const int refreshes = refresh_.Count();
-    return RunOperation(
-        this, &FeedPageViewModel::loadingMore_,
-        [api = api_, query = shownQuery_->Pairs(int(items_->Count()))] {
-            return api->GetFeedItemsAsync(query);
-        },
-        [this, refreshes](const FeedItemPage& page) {
-            if (refresh_.Count() != refreshes)
-                return;
-            Required(page.Items);
-            items_->Append(RowsOfPage<FeedItemRow>(page));
-            setHasMore(items_->Count() < page.Total);
-        },
-        [this, refreshes](QString failure) {
-            if (refresh_.Count() == refreshes)
-                setStatusText(std::move(failure));
-        });
+QCoro::Task<ListPageViewModel::PageReply> FeedPageViewModel::FetchNextPageAsync(int offset) {
+    return AppendingAsync(items_, Api()->GetFeedItemsAsync(shownQuery_.Pairs(offset)));
 }
 
 void FeedPageViewModel::ReplaceItem(const Ref<FeedItem>& item) {

@@ -17,8 +17,8 @@ class RefreshRequests {
 public:
     // What one pass does, as members of the page.
     template <class Page, class Reply> struct Steps {
-        // Builds the query from the page as it is now and sends it.
-        QCoro::Task<Reply> (Page::*Fetch)();
+        // Builds the query from the page as it is now and sends it; gets the status reply.
+        QCoro::Task<Reply> (Page::*Fetch)(Ref<ServerStatus>);
         void (Page::*Show)(Reply);
         void (Page::*SetBusy)(bool);
     };
@@ -28,9 +28,6 @@ public:
     template <class Page, class Reply>
     [[nodiscard]] QCoro::Task<> RunAsync(Page* page, std::shared_ptr<ApiClient> api,
                                          Steps<Page, Reply> steps);
-
-    // Changes with every request: a reply that began before a change is stale.
-    [[nodiscard]] int Count() const { return count_; }
 
 private:
     // The page's busy mark while a refresh runs; this object is the page's member.
@@ -53,8 +50,9 @@ private:
 
     // The reply, or the failure, of the first pass that no request made stale.
     template <class Page, class Reply>
-    [[nodiscard]] QCoro::Task<Reply> NewestReplyAsync(Page* page, std::shared_ptr<ApiClient> api,
-                                                      QCoro::Task<Reply> (Page::*fetch)());
+    [[nodiscard]] QCoro::Task<Reply>
+    NewestReplyAsync(Page* page, std::shared_ptr<ApiClient> api,
+                     QCoro::Task<Reply> (Page::*fetch)(Ref<ServerStatus>));
 
     int count_ = 0;
     bool running_ = false;
@@ -73,14 +71,15 @@ QCoro::Task<> RefreshRequests::RunAsync(Page* page, std::shared_ptr<ApiClient> a
 }
 
 template <class Page, class Reply>
-QCoro::Task<Reply> RefreshRequests::NewestReplyAsync(Page* page, std::shared_ptr<ApiClient> api,
-                                                     QCoro::Task<Reply> (Page::*fetch)()) {
+QCoro::Task<Reply>
+RefreshRequests::NewestReplyAsync(Page* page, std::shared_ptr<ApiClient> api,
+                                  QCoro::Task<Reply> (Page::*fetch)(Ref<ServerStatus>)) {
     for (;;) {
         int seen = count_;
         try {
-            co_await ForPage(page, api->GetStatusAsync());
+            Ref<ServerStatus> status = co_await ForPage(page, api->GetStatusAsync());
             seen = count_;
-            Reply reply = co_await ForPage(page, (page->*fetch)());
+            Reply reply = co_await ForPage(page, (page->*fetch)(std::move(status)));
             if (count_ == seen)
                 co_return reply;
         } catch (const PageGone&) {

@@ -4,7 +4,6 @@
 #include "security/TokenList.h"
 #include "services/ApiClient.h"
 #include "services/LocationOverrideStore.h"
-#include "support/DetachedTask.h"
 #include "viewmodels/AllCategoriesFilterViewModel.h"
 #include "viewmodels/CategoryFilterViewModel.h"
 #include "viewmodels/Command.h"
@@ -20,17 +19,13 @@
 #include <algorithm>
 
 namespace Brenvik {
-namespace {
 
-const QString What = QStringLiteral("SearchViewModel");
-
-} // namespace
+using S = SearchViewModel;
 
 SearchViewModel::SearchViewModel(ShellViewModel* shell, std::shared_ptr<ApiClient> api,
                                  QObject* parent)
-    : ViewModelBase(parent)
+    : ListPageViewModel(std::move(api), parent)
     , shell_(shell)
-    , api_(std::move(api))
     , items_(new ListModel<SearchResultItemViewModel>(this))
     , searchTerms_(new ListModel<QString>(this))
     , allCategories_(new AllCategoriesFilterViewModel(this))
@@ -42,7 +37,7 @@ SearchViewModel::SearchViewModel(ShellViewModel* shell, std::shared_ptr<ApiClien
                 &SearchViewModel::OnCategoryChanged);
     connect(allCategories_, &AllCategoriesFilterViewModel::IsSelectedChanged, this,
             &SearchViewModel::OnAllCategoriesChanged);
-    StartRefresh();
+    ReloadIfReady();
 }
 
 SearchViewModel::~SearchViewModel() = default;
@@ -71,11 +66,6 @@ QStringList SearchViewModel::SortOptions() const {
             SharedTexts::DistanceSortLabel.toString(), SharedTexts::NameSortLabel.toString()};
 }
 
-void SearchViewModel::setSearchText(QString value) {
-    SetProperty(searchText_, std::move(value),
-                Notice(PropertyNames::SearchText, &SearchViewModel::SearchTextChanged));
-}
-
 void SearchViewModel::setFirstFilterFlag(bool value) {
     SetProperty(firstFilterFlag_, value,
                 Notice(PropertyNames::FirstFilterFlag, &SearchViewModel::FirstFilterFlagChanged),
@@ -86,19 +76,6 @@ void SearchViewModel::setSecondFilterFlag(bool value) {
     SetProperty(secondFilterFlag_, value,
                 Notice(PropertyNames::SecondFilterFlag, &SearchViewModel::SecondFilterFlagChanged),
                 {}, &SearchViewModel::OnSecondFilterFlagChanged);
-}
-
-void SearchViewModel::setIsBusy(bool value) {
-    SetProperty(isBusy_, value, Notice(PropertyNames::IsBusy, &SearchViewModel::IsBusyChanged));
-}
-
-void SearchViewModel::setStatusText(QString value) {
-    SetProperty(statusText_, std::move(value),
-                Notice(PropertyNames::StatusText, &SearchViewModel::StatusTextChanged));
-}
-
-void SearchViewModel::setHasMore(bool value) {
-    SetProperty(hasMore_, value, Notice(PropertyNames::HasMore, &SearchViewModel::HasMoreChanged));
 }
 
 void SearchViewModel::setSelectedItem(SearchResultItemViewModel value) {
@@ -127,7 +104,7 @@ QString SearchViewModel::LocationOverrideLabel() const {
 }
 
 QString SearchViewModel::QueryText() const {
-    return TokenList::JoinTokens(searchTerms_->Rows(), searchText_);
+    return TokenList::JoinTokens(searchTerms_->Rows(), SearchText());
 }
 
 QList<EntityCategory> SearchViewModel::SelectedCategoryValues() const {
@@ -171,14 +148,6 @@ Command* SearchViewModel::ClearLocationOverrideCommand() {
                          &SearchViewModel::ClearLocationOverrideAsync);
 }
 
-Command* SearchViewModel::RefreshCommand() {
-    return Command::Lazy(refreshCommand_, this, &SearchViewModel::RefreshAsync);
-}
-
-Command* SearchViewModel::LoadMoreCommand() {
-    return Command::Lazy(loadMoreCommand_, this, &SearchViewModel::LoadMoreAsync);
-}
-
 Command* SearchViewModel::ServerActionCommand() {
     return Command::Lazy(serverActionCommand_, this, &SearchViewModel::ServerActionAsync);
 }
@@ -186,7 +155,7 @@ Command* SearchViewModel::ServerActionCommand() {
 QCoro::Task<> SearchViewModel::AddSearchTermAsync() {
     QStringList terms = searchTerms_->Rows();
     const qsizetype known = terms.size();
-    TokenList::AddTokens(terms, searchText_);
+    TokenList::AddTokens(terms, SearchText());
     searchTerms_->Append(terms.mid(known));
     setSearchText(QString());
     RaisePropertyChanged(
@@ -220,22 +189,22 @@ QCoro::Task<> SearchViewModel::ClearLocationOverrideAsync() {
 }
 
 void SearchViewModel::OnFirstFilterFlagChanged(bool) {
-    StartRefresh();
+    ReloadIfReady();
 }
 
 void SearchViewModel::OnSecondFilterFlagChanged(bool) {
-    StartRefresh();
+    ReloadIfReady();
 }
 
 void SearchViewModel::OnSortIndexChanged(int) {
-    StartRefresh();
+    ReloadIfReady();
 }
 
 void SearchViewModel::OnSelectedItemChanged(const SearchResultItemViewModel& value) {
     if (value.IsNull())
         return;
     if (shell_)
-        shell_->NavigateTo(MakeShared<EntityDetailViewModel>(api_, value.Record(), shell_));
+        shell_->NavigateTo(MakeShared<EntityDetailViewModel>(Api(), value.Record(), shell_));
     setSelectedItem(SearchResultItemViewModel());
 }
 
@@ -246,7 +215,7 @@ void SearchViewModel::OnAllCategoriesChanged() {
     for (CategoryFilterViewModel* chip : categoryChips_)
         chip->setIsSelected(false);
     synchronisingChips_ = false;
-    StartRefresh();
+    ReloadIfReady();
 }
 
 void SearchViewModel::OnCategoryChanged() {
@@ -262,7 +231,7 @@ void SearchViewModel::OnCategoryChanged() {
     allCategories_->setIsSelected(
         std::none_of(categoryChips_.cbegin(), categoryChips_.cend(), isSelected));
     synchronisingChips_ = false;
-    StartRefresh();
+    ReloadIfReady();
 }
 
 void SearchViewModel::SelectAllCategoriesIfAllChipsAre() {
@@ -273,13 +242,9 @@ void SearchViewModel::SelectAllCategoriesIfAllChipsAre() {
     allCategories_->setIsSelected(true);
 }
 
-void SearchViewModel::StartRefresh() {
-    StartDetached(RefreshAsync(), What);
-}
-
-QCoro::Task<SearchViewModel::Query> SearchViewModel::CurrentQueryAsync() const {
-    Query query{QueryText(), SelectedCategoryValues(), firstFilterFlag_, secondFilterFlag_,
-                SortKey()};
+QCoro::Task<SearchQuery> SearchViewModel::CurrentQueryAsync() const {
+    SearchQuery query{QueryText(), SelectedCategoryValues(), firstFilterFlag_, secondFilterFlag_,
+                      SortKey()};
     if (!IsDistanceSort())
         co_return query;
     const auto [location, locationOverride] = co_await LocationOverrideStore::ResolveAsync();
@@ -288,26 +253,12 @@ QCoro::Task<SearchViewModel::Query> SearchViewModel::CurrentQueryAsync() const {
     co_return query;
 }
 
-QCoro::Task<Ref<EntityPage>> SearchViewModel::SearchAsync(std::shared_ptr<ApiClient> api,
-                                                          Query query, int offset) {
-    co_return co_await api->SearchEntitiesAsync(
-        query.Text, query.Categories, query.FirstFilter, query.SecondFilter, offset,
-        ApiProtocol::PageLength, query.SortKey, query.Location, query.LocationOverride);
-}
-
-void SearchViewModel::AppendRows(const EntityPage& page) {
-    Required(page.Items);
-    items_->Append(RowsOfPage<SearchResultItemViewModel>(page));
-    setHasMore(items_->Count() < page.Total);
-}
-
 bool SearchViewModel::BeginRefresh() {
-    if (isBusy_) {
+    if (IsBusy()) {
         refreshPending_ = true;
         return false;
     }
     setIsBusy(true);
-    ++refreshCounter_;
     return true;
 }
 
@@ -315,62 +266,54 @@ void SearchViewModel::EndRefresh() {
     setIsBusy(false);
     if (refreshPending_) {
         refreshPending_ = false;
-        StartRefresh();
+        ReloadIfReady();
     }
 }
 
-QCoro::Task<> SearchViewModel::RefreshAsync() {
+QCoro::Task<> SearchViewModel::RunRefreshAsync() {
     return RunOperation(
-        this,
-        OwnMark<SearchViewModel>{&SearchViewModel::BeginRefresh, &SearchViewModel::EndRefresh},
-        [this] { return FetchRefreshAsync(); },
-        [this](Refreshed reply) { ShowRefreshed(std::move(reply)); });
-}
-
-QCoro::Task<SearchViewModel::Refreshed> SearchViewModel::FetchRefreshAsync() {
-    const std::shared_ptr<ApiClient> api = api_;
-    Ref<ServerStatus> status = co_await ForPage(this, api->GetStatusAsync());
-    Query query = co_await ForPage(this, CurrentQueryAsync());
-    Ref<EntityPage> page = co_await SearchAsync(api, query, 0);
-    co_return Refreshed{std::move(status), std::move(query), std::move(page)};
-}
-
-void SearchViewModel::ShowRefreshed(Refreshed reply) {
-    // A refresh asked for meanwhile follows with the filters as they are now.
-    if (refreshPending_)
-        return;
-    const ServerStatus& status = Required(reply.Status);
-    const EntityPage& page = Required(reply.Page);
-    Required(page.Items);
-    items_->Rebuild(RowsOfPage<SearchResultItemViewModel>(page));
-    shownQuery_ = std::move(reply.Shown);
-    setHasMore(items_->Count() < page.Total);
-    setStatusText(FormatStatusText(status, page));
-}
-
-QCoro::Task<> SearchViewModel::LoadMoreAsync() {
-    if (isBusy_ || !shownQuery_)
-        return NothingToRun();
-    // A refresh started meanwhile replaces the rows: this page of the old ones is dropped.
-    const int refreshes = refreshCounter_;
-    return RunOperation(
-        this, &SearchViewModel::loadingMore_,
-        [api = api_, query = *shownQuery_, offset = int(items_->Count())] {
-            return SearchAsync(api, query, offset);
-        },
-        [this, refreshes](const EntityPage& page) {
-            if (refreshCounter_ == refreshes)
-                AppendRows(page);
-        },
-        [this, refreshes](QString failure) {
-            if (refreshCounter_ == refreshes)
-                setStatusText(std::move(failure));
+        this, OwnMark<S>{&S::BeginRefresh, &S::EndRefresh},
+        [this, api = Api()] { return FetchAfterStatusAsync(api); },
+        [this](PageReply reply) {
+            // The refresh asked for meanwhile follows with the filters as they are now.
+            if (!refreshPending_)
+                reply();
         });
+}
+
+QCoro::Task<ListPageViewModel::PageReply>
+SearchViewModel::FetchAfterStatusAsync(std::shared_ptr<ApiClient> api) {
+    Ref<ServerStatus> status = co_await ForPage(this, api->GetStatusAsync());
+    co_return co_await FetchFirstPageAsync(std::move(status));
+}
+
+QCoro::Task<ListPageViewModel::PageReply>
+SearchViewModel::FetchFirstPageAsync(Ref<ServerStatus> status) {
+    const std::shared_ptr<ApiClient> api = Api();
+    SearchQuery query = co_await ForPage(this, CurrentQueryAsync());
+    Ref<EntityPage> page = co_await api->SearchEntitiesAsync(query, 0, ApiProtocol::PageLength);
+    co_return [this, status = std::move(status), query = std::move(query), page = std::move(page)] {
+        ShowRefreshed(status, query, page);
+    };
+}
+
+void SearchViewModel::ShowRefreshed(const Ref<ServerStatus>& status, const SearchQuery& query,
+                                    const Ref<EntityPage>& reply) {
+    const ServerStatus& shownStatus = Required(status);
+    const EntityPage& page = Required(reply);
+    ShowRows(*items_, page);
+    shownQuery_ = query;
+    setStatusText(FormatStatusText(shownStatus, page));
+}
+
+QCoro::Task<ListPageViewModel::PageReply> SearchViewModel::FetchNextPageAsync(int offset) {
+    return AppendingAsync(items_,
+                          Api()->SearchEntitiesAsync(shownQuery_, offset, ApiProtocol::PageLength));
 }
 
 QCoro::Task<> SearchViewModel::ServerActionAsync() {
     return RunOperation(
-        this, NotBusy, [api = api_] { return api->RunSearchActionAsync(); },
+        this, NotBusy, [api = Api()] { return api->RunSearchActionAsync(); },
         [this](const OperationResult& result) { setStatusText(result.Message); });
 }
 

@@ -3,23 +3,22 @@
 #include "records/EntityCategory.h"
 #include "records/EntityPage.h"
 #include "records/ServerStatus.h"
+#include "services/SearchQuery.h"
 #include "viewmodels/CategoryFilterViewModel.h"
 #include "viewmodels/ListModel.h"
+#include "viewmodels/ListPageViewModel.h"
 #include "viewmodels/SearchResultItemViewModel.h"
 #include "viewmodels/SharedTexts.h"
-#include "viewmodels/ViewModelBase.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QQmlListProperty>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <QtQmlIntegration>
 #include <memory>
-#include <optional>
 
 namespace Brenvik {
 
@@ -30,11 +29,10 @@ class ShellViewModel;
 
 // The page that searches the server's entities by terms, category chips, two filters and a sort
 // order (one sorts by distance from the device or from a typed place), 50 results at a time.
-class SearchViewModel final : public ViewModelBase {
+class SearchViewModel final : public Brenvik::ListPageViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell.")
-    Q_PROPERTY(Brenvik::RowListModel* Items READ ItemModel CONSTANT FINAL)
     Q_PROPERTY(Brenvik::RowListModel* SearchTerms READ SearchTermModel CONSTANT FINAL)
     Q_PROPERTY(QQmlListProperty<Brenvik::CategoryFilterViewModel> CategoryChips READ
                    CategoryChipList CONSTANT FINAL)
@@ -42,16 +40,10 @@ class SearchViewModel final : public ViewModelBase {
         Brenvik::AllCategoriesFilterViewModel* AllCategories READ AllCategories CONSTANT FINAL)
     Q_PROPERTY(QList<QObject*> FilterChips READ FilterChips CONSTANT FINAL)
     Q_PROPERTY(QStringList SortOptions READ SortOptions CONSTANT FINAL)
-    Q_PROPERTY(
-        QString SearchText READ SearchText WRITE setSearchText NOTIFY SearchTextChanged FINAL)
     Q_PROPERTY(bool FirstFilterFlag READ FirstFilterFlag WRITE setFirstFilterFlag NOTIFY
                    FirstFilterFlagChanged FINAL)
     Q_PROPERTY(bool SecondFilterFlag READ SecondFilterFlag WRITE setSecondFilterFlag NOTIFY
                    SecondFilterFlagChanged FINAL)
-    Q_PROPERTY(bool IsBusy READ IsBusy WRITE setIsBusy NOTIFY IsBusyChanged FINAL)
-    Q_PROPERTY(
-        QString StatusText READ StatusText WRITE setStatusText NOTIFY StatusTextChanged FINAL)
-    Q_PROPERTY(bool HasMore READ HasMore WRITE setHasMore NOTIFY HasMoreChanged FINAL)
     Q_PROPERTY(Brenvik::SearchResultItemViewModel SelectedItem READ SelectedItem WRITE
                    setSelectedItem NOTIFY SelectedItemChanged FINAL)
     Q_PROPERTY(int SortIndex READ SortIndex WRITE setSortIndex NOTIFY SortIndexChanged FINAL)
@@ -68,8 +60,6 @@ class SearchViewModel final : public ViewModelBase {
                    CONSTANT FINAL)
     Q_PROPERTY(Brenvik::Command* ClearLocationOverrideCommand READ ClearLocationOverrideCommand
                    CONSTANT FINAL)
-    Q_PROPERTY(Brenvik::Command* RefreshCommand READ RefreshCommand CONSTANT FINAL)
-    Q_PROPERTY(Brenvik::Command* LoadMoreCommand READ LoadMoreCommand CONSTANT FINAL)
     Q_PROPERTY(Brenvik::Command* ServerActionCommand READ ServerActionCommand CONSTANT FINAL)
 public:
     // Also the search tab's label.
@@ -101,18 +91,10 @@ public:
     QList<QObject*> FilterChips() const;
     QStringList SortOptions() const;
 
-    QString SearchText() const { return searchText_; }
-    void setSearchText(QString value);
     bool FirstFilterFlag() const { return firstFilterFlag_; }
     void setFirstFilterFlag(bool value);
     bool SecondFilterFlag() const { return secondFilterFlag_; }
     void setSecondFilterFlag(bool value);
-    bool IsBusy() const { return isBusy_; }
-    void setIsBusy(bool value);
-    QString StatusText() const { return statusText_; }
-    void setStatusText(QString value);
-    bool HasMore() const { return hasMore_; }
-    void setHasMore(bool value);
     SearchResultItemViewModel SelectedItem() const { return selectedItem_; }
     void setSelectedItem(SearchResultItemViewModel value);
     int SortIndex() const { return sortIndex_; }
@@ -133,16 +115,12 @@ public:
     Command* RemoveSearchTermCommand();
     Command* ApplyLocationOverrideCommand();
     Command* ClearLocationOverrideCommand();
-    Command* RefreshCommand();
-    Command* LoadMoreCommand();
     Command* ServerActionCommand();
 
     [[nodiscard]] QCoro::Task<> AddSearchTermAsync();
     [[nodiscard]] QCoro::Task<> RemoveSearchTermAsync(QString term);
     [[nodiscard]] QCoro::Task<> ApplyLocationOverrideAsync();
     [[nodiscard]] QCoro::Task<> ClearLocationOverrideAsync();
-    [[nodiscard]] QCoro::Task<> RefreshAsync();
-    [[nodiscard]] QCoro::Task<> LoadMoreAsync();
     [[nodiscard]] QCoro::Task<> ServerActionAsync();
 
     // The status line of a refresh: the server's name, the total, the update time in local time
@@ -151,12 +129,8 @@ public:
                                                   const EntityPage& page);
 
 signals:
-    void SearchTextChanged();
     void FirstFilterFlagChanged();
     void SecondFilterFlagChanged();
-    void IsBusyChanged();
-    void StatusTextChanged();
-    void HasMoreChanged();
     void SelectedItemChanged();
     void SortIndexChanged();
     void IsDistanceSortChanged();
@@ -165,18 +139,7 @@ signals:
     void HasSearchTermsChanged();
 
 private:
-    // The arguments of one search; a load-more repeats those of the refresh that filled the rows.
-    struct Query {
-        QString Text{};
-        QList<EntityCategory> Categories{};
-        bool FirstFilter = true;
-        bool SecondFilter = false;
-        QString SortKey{};
-        QString Location{};
-        QString LocationOverride{};
-    };
-
-    RowListModel* ItemModel() const { return items_; }
+    RowListModel* ItemModel() const override { return items_; }
     RowListModel* SearchTermModel() const { return searchTerms_; }
     QList<QObject*> CategoryChipObjects() const;
     // Read-only to QML: a screen lists the chips and never changes the list.
@@ -189,54 +152,40 @@ private:
     void OnAllCategoriesChanged();
     void OnCategoryChanged();
     void SelectAllCategoriesIfAllChipsAre();
-    void StartRefresh();
 
-    // A refresh's replies, with the query that asked for them.
-    struct Refreshed {
-        Ref<ServerStatus> Status;
-        Query Shown;
-        Ref<EntityPage> Page;
-    };
-
-    // The refresh's busy mark: a refresh asked for while one runs follows it.
+    // This page's own rule: a request made while a refresh runs drops that refresh's reply, and
+    // one more refresh follows once it has ended.
+    [[nodiscard]] QCoro::Task<> RunRefreshAsync() override;
     bool BeginRefresh();
     void EndRefresh();
-    [[nodiscard]] QCoro::Task<Refreshed> FetchRefreshAsync();
-    void ShowRefreshed(Refreshed reply);
-    [[nodiscard]] QCoro::Task<Query> CurrentQueryAsync() const;
-    [[nodiscard]] static QCoro::Task<Ref<EntityPage>> SearchAsync(std::shared_ptr<ApiClient> api,
-                                                                  Query query, int offset);
-    void AppendRows(const EntityPage& page);
+    [[nodiscard]] QCoro::Task<PageReply> FetchAfterStatusAsync(std::shared_ptr<ApiClient> api);
+    [[nodiscard]] QCoro::Task<PageReply> FetchFirstPageAsync(Ref<ServerStatus> status) override;
+    [[nodiscard]] QCoro::Task<PageReply> FetchNextPageAsync(int offset) override;
+    void ShowRefreshed(const Ref<ServerStatus>& status, const SearchQuery& query,
+                       const Ref<EntityPage>& reply);
+    [[nodiscard]] QCoro::Task<SearchQuery> CurrentQueryAsync() const;
 
     ShellViewModel* shell_;
-    std::shared_ptr<ApiClient> api_;
     ListModel<SearchResultItemViewModel>* items_;
     ListModel<QString>* searchTerms_;
     AllCategoriesFilterViewModel* allCategories_;
     QList<CategoryFilterViewModel*> categoryChips_;
 
-    QString searchText_;
     bool firstFilterFlag_ = true;
     bool secondFilterFlag_ = false;
-    bool isBusy_ = false;
-    QString statusText_;
-    bool hasMore_ = false;
     SearchResultItemViewModel selectedItem_;
     int sortIndex_ = 0;
     QString locationOverride_;
 
     bool synchronisingChips_ = false;
     bool refreshPending_ = false;
-    int refreshCounter_ = 0;
-    bool loadingMore_ = false;
-    std::optional<Query> shownQuery_;
+    // The filters of the rows shown, which load-more continues.
+    SearchQuery shownQuery_;
 
     Command* addSearchTermCommand_ = nullptr;
     Command* removeSearchTermCommand_ = nullptr;
     Command* applyLocationOverrideCommand_ = nullptr;
     Command* clearLocationOverrideCommand_ = nullptr;
-    Command* refreshCommand_ = nullptr;
-    Command* loadMoreCommand_ = nullptr;
     Command* serverActionCommand_ = nullptr;
 };
 

@@ -44,15 +44,14 @@ const std::vector<Case>& Cases() {
          "/api/status",
          {}},
         {"search bare",
-         [](ApiClient& c) {
-             return Finish(c.SearchEntitiesAsync({}, {}, true, false, 0, 50, {}, {}, {}));
-         },
+         [](ApiClient& c) { return Finish(c.SearchEntitiesAsync({}, 0, 50)); },
          "GET",
          "/api/entities?offset=0&limit=50&primaryFlag=True&secondFlag=False",
          {}},
         {"search blank query and override",
          [](ApiClient& c) {
-             return Finish(c.SearchEntitiesAsync(u"  "_s, {}, true, false, 0, 50, {}, {}, u" "_s));
+             return Finish(
+                 c.SearchEntitiesAsync({.Text = u"  "_s, .LocationOverride = u" "_s}, 0, 50));
          },
          "GET",
          "/api/entities?offset=0&limit=50&primaryFlag=True&secondFlag=False",
@@ -60,8 +59,14 @@ const std::vector<Case>& Cases() {
         {"search with every piece",
          [](ApiClient& c) {
              return Finish(c.SearchEntitiesAsync(
-                 u"카페 & 빵"_s, {EntityCategory::Restaurant, EntityCategory::Market}, false, true,
-                 50, 25, u"distance"_s, u"37.5665,126.978"_s, u"서울 종로"_s));
+                 {.Text = u"카페 & 빵"_s,
+                  .Categories = {EntityCategory::Restaurant, EntityCategory::Market},
+                  .FirstFilter = false,
+                  .SecondFilter = true,
+                  .SortKey = u"distance"_s,
+                  .Location = u"37.5665,126.978"_s,
+                  .LocationOverride = u"서울 종로"_s},
+                 50, 25));
          },
          "GET",
          "/api/entities?offset=50&limit=25&primaryFlag=False&secondFlag=True"

@@ -342,8 +342,7 @@ void NullReplyTest::search_data() {
     AddColumns();
     AddStatusRow();
     AddRows(ServiceOperation::SearchEntities, u"search"_s, [](std::shared_ptr<ApiClient> api) {
-        return Json(api->SearchEntitiesAsync(QString(), {}, true, false, 0, 50, QString(),
-                                             QString(), QString()));
+        return Json(api->SearchEntitiesAsync({}, 0, 50));
     });
 }
 
