@@ -64,7 +64,7 @@ SelfTest::~SelfTest() {
 }
 
 void SelfTest::Watch(App& app, QElapsedTimer sinceStart) {
-    m_sinceStart = sinceStart;
+    sinceStart_ = sinceStart;
     QQuickWindow* window = app.MainWindow();
     if (!window) {
         Finish(1);
@@ -74,15 +74,15 @@ void SelfTest::Watch(App& app, QElapsedTimer sinceStart) {
         window, &QQuickWindow::frameSwapped, this,
         [this] {
             qint64 none = -1;
-            if (m_firstFrameNs.compare_exchange_strong(none, m_sinceStart.nsecsElapsed()))
-                m_firstFramePeakKib = PeakResidentKib();
+            if (firstFrameNs_.compare_exchange_strong(none, sinceStart_.nsecsElapsed()))
+                firstFramePeakKib_ = PeakResidentKib();
         },
         Qt::DirectConnection);
     const bool onStartPage = qobject_cast<StartPageViewModel*>(app.Shell()->CurrentPage());
     connect(
         window, &QQuickWindow::frameSwapped, this,
         [this, window, onStartPage] {
-            if (std::exchange(m_framed, true))
+            if (std::exchange(framed_, true))
                 return;
             if (warned || !onStartPage)
                 Finish(warned ? 1 : 0);
@@ -109,11 +109,11 @@ void SelfTest::AwaitWebPage(QQuickWindow& window) {
 }
 
 void SelfTest::Finish(int code) {
-    if (std::exchange(m_finished, true))
+    if (std::exchange(finished_, true))
         return;
     if (code == 0)
         std::printf("first frame after %.3f ms, peak resident %ld KiB\n",
-                    double(m_firstFrameNs.load()) / 1e6, m_firstFramePeakKib.load());
+                    double(firstFrameNs_.load()) / 1e6, firstFramePeakKib_.load());
     QCoreApplication::exit(code);
 }
 

@@ -32,13 +32,13 @@ private:
     void AwaitWebPage(QQuickWindow& window);
     void Finish(int code);
 
-    QElapsedTimer m_sinceStart;
+    QElapsedTimer sinceStart_;
     // Taken in the frame's signal itself, since its queued handlers may run after work that the
     // frame set going.
-    std::atomic<qint64> m_firstFrameNs = -1;
-    std::atomic<long> m_firstFramePeakKib = 0;
-    bool m_framed = false;
-    bool m_finished = false;
+    std::atomic<qint64> firstFrameNs_ = -1;
+    std::atomic<long> firstFramePeakKib_ = 0;
+    bool framed_ = false;
+    bool finished_ = false;
 };
 
 } // namespace Brenvik

@@ -39,11 +39,11 @@ App::App(ShellViewModel::Environment environment)
     }) {}
 
 App::App(std::function<std::unique_ptr<ShellViewModel>()> makeShell)
-    : m_makeShell(std::move(makeShell))
-    , m_engine(std::make_unique<QQmlEngine>()) {
+    : makeShell_(std::move(makeShell))
+    , engine_(std::make_unique<QQmlEngine>()) {
     QGuiApplication::setApplicationDisplayName(AppTexts::ApplicationName.toString());
     AppFont::Apply();
-    PrepareQmlEngine(*m_engine);
+    PrepareQmlEngine(*engine_);
     Theme::Current();
 }
 
@@ -54,10 +54,10 @@ App::~App() {
 }
 
 void App::OnFrameworkInitializationCompleted(Lifetime lifetime) {
-    m_shell = m_makeShell();
+    shell_ = makeShell_();
     {
         std::lock_guard guard(Gate().lock);
-        Gate().shell = m_shell.get();
+        Gate().shell = shell_.get();
     }
     ShowSurface(lifetime);
     qApp->installEventFilter(this);
@@ -68,7 +68,7 @@ void App::OnFrameworkInitializationCompleted(Lifetime lifetime) {
         pending.swap(Gate().pendingUri);
     }
     if (pending)
-        m_shell->HandleLink(*pending);
+        shell_->HandleLink(*pending);
 }
 
 void App::ShowSurface(Lifetime& lifetime) {
@@ -84,12 +84,12 @@ void App::ShowSurface(Lifetime& lifetime) {
 }
 
 void App::ShowDesktopWindow() {
-    m_window = std::make_unique<QQuickWindow>();
-    m_window->setWidth(DesktopWidth);
-    m_window->setHeight(DesktopHeight);
-    m_window->setTitle(AppTexts::ApplicationName.toString());
-    FillWindow(*m_window);
-    m_window->show();
+    window_ = std::make_unique<QQuickWindow>();
+    window_->setWidth(DesktopWidth);
+    window_->setHeight(DesktopHeight);
+    window_->setTitle(AppTexts::ApplicationName.toString());
+    FillWindow(*window_);
+    window_->show();
 }
 
 void App::FillWindow(QQuickWindow& window) {
@@ -105,14 +105,14 @@ void App::FillWindow(QQuickWindow& window) {
 }
 
 QQuickItem* App::CreateMainView() {
-    if (!m_mainView)
-        m_mainView = std::make_unique<QQmlComponent>(m_engine.get(), MainViewUrl,
-                                                     QQmlComponent::PreferSynchronous);
-    QObject* view = m_mainView->createWithInitialProperties(
-        {{QStringLiteral("vm"), QVariant::fromValue<QObject*>(m_shell.get())}});
+    if (!mainView_)
+        mainView_ = std::make_unique<QQmlComponent>(engine_.get(), MainViewUrl,
+                                                    QQmlComponent::PreferSynchronous);
+    QObject* view = mainView_->createWithInitialProperties(
+        {{QStringLiteral("vm"), QVariant::fromValue<QObject*>(shell_.get())}});
     if (!view) {
         qCCritical(AppLog).noquote()
-            << "The main view cannot be built:" << m_mainView->errorString();
+            << "The main view cannot be built:" << mainView_->errorString();
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(view, QQmlEngine::CppOwnership);

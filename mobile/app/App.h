@@ -57,10 +57,10 @@ public:
     // built. Needs the shell.
     [[nodiscard]] QQuickItem* CreateMainView();
 
-    [[nodiscard]] ShellViewModel* Shell() const { return m_shell.get(); }
-    [[nodiscard]] QQmlEngine& Engine() { return *m_engine; }
+    [[nodiscard]] ShellViewModel* Shell() const { return shell_.get(); }
+    [[nodiscard]] QQmlEngine& Engine() { return *engine_; }
     // The desktop window, when the app made one.
-    [[nodiscard]] QQuickWindow* MainWindow() const { return m_window.get(); }
+    [[nodiscard]] QQuickWindow* MainWindow() const { return window_.get(); }
 
     // Entry points for the head, safe from any thread. Before start-up a link waits (the last one
     // wins) and an update request is dropped; afterwards both are posted to the UI thread, to the
@@ -80,12 +80,12 @@ private:
     void ShowDesktopWindow();
     void FillWindow(QQuickWindow& window);
 
-    std::function<std::unique_ptr<ShellViewModel>()> m_makeShell;
+    std::function<std::unique_ptr<ShellViewModel>()> makeShell_;
     // Destroyed in reverse: window and engine go before the shell they show.
-    std::unique_ptr<ShellViewModel> m_shell;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QQmlComponent> m_mainView;
-    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<ShellViewModel> shell_;
+    std::unique_ptr<QQmlEngine> engine_;
+    std::unique_ptr<QQmlComponent> mainView_;
+    std::unique_ptr<QQuickWindow> window_;
 };
 
 } // namespace Brenvik

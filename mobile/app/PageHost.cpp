@@ -13,9 +13,9 @@ PageHost::PageHost(QQuickItem* parent)
 PageHost::~PageHost() = default;
 
 void PageHost::setPage(ViewModelBase* page) {
-    if (m_page == page)
+    if (page_ == page)
         return;
-    m_page = page;
+    page_ = page;
     emit pageChanged();
     if (isComponentComplete())
         Rebuild();
@@ -28,20 +28,20 @@ void PageHost::componentComplete() {
 
 void PageHost::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (m_screen)
-        m_screen->setSize(newGeometry.size());
+    if (screen_)
+        screen_->setSize(newGeometry.size());
 }
 
 void PageHost::Rebuild() {
     DropScreen();
-    const QUrl url = ViewTemplates::ScreenFor(m_page, m_rows);
+    const QUrl url = ViewTemplates::ScreenFor(page_, rows_);
     QQmlComponent* component = url.isEmpty() ? nullptr : ComponentFor(url);
     if (!component) {
         emit screenChanged();
         return;
     }
     QObject* built = component->createWithInitialProperties(
-        {{QStringLiteral("vm"), QVariant::fromValue<QObject*>(m_page.data())}}, qmlContext(this));
+        {{QStringLiteral("vm"), QVariant::fromValue<QObject*>(page_.data())}}, qmlContext(this));
     auto* screen = qobject_cast<QQuickItem*>(built);
     if (!screen) {
         qmlWarning(this) << "cannot show " << url.toString() << ": " << component->errors();
@@ -55,14 +55,14 @@ void PageHost::Rebuild() {
     screen->setSize(size());
     // A page may go before its dropped screen's deferred deletion: the screen goes with it then,
     // so that none of its bindings runs on a vanished page.
-    connect(m_page, &QObject::destroyed, screen, [screen] { delete screen; });
-    m_screen = screen;
+    connect(page_, &QObject::destroyed, screen, [screen] { delete screen; });
+    screen_ = screen;
     emit screenChanged();
 }
 
 void PageHost::DropScreen() {
-    QQuickItem* old = m_screen;
-    m_screen = nullptr;
+    QQuickItem* old = screen_;
+    screen_ = nullptr;
     if (!old)
         return;
     // Deferred: the change may come from a handler inside the old screen.
@@ -72,7 +72,7 @@ void PageHost::DropScreen() {
 }
 
 QQmlComponent* PageHost::ComponentFor(const QUrl& url) {
-    if (QQmlComponent* cached = m_components.value(url))
+    if (QQmlComponent* cached = components_.value(url))
         return cached;
     QQmlEngine* engine = qmlEngine(this);
     if (!engine)
@@ -83,7 +83,7 @@ QQmlComponent* PageHost::ComponentFor(const QUrl& url) {
         delete component;
         return nullptr;
     }
-    m_components.insert(url, component);
+    components_.insert(url, component);
     return component;
 }
 

@@ -25,12 +25,12 @@ public:
     explicit PageHost(QQuickItem* parent = nullptr);
     ~PageHost() override;
 
-    [[nodiscard]] ViewModelBase* page() const { return m_page; }
+    [[nodiscard]] ViewModelBase* page() const { return page_; }
     void setPage(ViewModelBase* page);
-    [[nodiscard]] QQuickItem* screen() const { return m_screen; }
+    [[nodiscard]] QQuickItem* screen() const { return screen_; }
 
     // Replaces the template table (tests show pages through screens of their own).
-    void setTemplates(std::span<const ViewTemplates::Row> rows) { m_rows = rows; }
+    void setTemplates(std::span<const ViewTemplates::Row> rows) { rows_ = rows; }
 
 signals:
     void pageChanged();
@@ -45,10 +45,10 @@ private:
     void DropScreen();
     QQmlComponent* ComponentFor(const QUrl& url);
 
-    QPointer<ViewModelBase> m_page;
-    QPointer<QQuickItem> m_screen;
-    std::span<const ViewTemplates::Row> m_rows = ViewTemplates::Rows();
-    QHash<QUrl, QQmlComponent*> m_components;
+    QPointer<ViewModelBase> page_;
+    QPointer<QQuickItem> screen_;
+    std::span<const ViewTemplates::Row> rows_ = ViewTemplates::Rows();
+    QHash<QUrl, QQmlComponent*> components_;
 };
 
 } // namespace Brenvik

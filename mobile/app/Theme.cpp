@@ -37,7 +37,7 @@ bool PaletteIsDark() {
 } // namespace
 
 Theme::Theme() {
-    m_dark = PaletteIsDark();
+    dark_ = PaletteIsDark();
     qApp->installEventFilter(this);
 }
 
@@ -83,9 +83,9 @@ bool Theme::eventFilter(QObject* watched, QEvent* event) {
 
 void Theme::FollowPalette() {
     const bool dark = PaletteIsDark();
-    if (dark == m_dark)
+    if (dark == dark_)
         return;
-    m_dark = dark;
+    dark_ = dark;
     emit VariantChanged();
 }
 

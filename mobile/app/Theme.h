@@ -53,8 +53,8 @@ public:
     // The key of a name ("AccentBrush"), or none.
     [[nodiscard]] static std::optional<Key> KeyNamed(QStringView name);
 
-    [[nodiscard]] bool IsDark() const { return m_dark; }
-    [[nodiscard]] QColor Color(Key key) const { return ColorOf(key, m_dark); }
+    [[nodiscard]] bool IsDark() const { return dark_; }
+    [[nodiscard]] QColor Color(Key key) const { return ColorOf(key, dark_); }
     // The colour of a key name for the variant in force; an invalid colour for an unknown name.
     Q_INVOKABLE QColor Lookup(const QString& name) const;
 
@@ -78,7 +78,7 @@ private:
     Theme();
     void FollowPalette();
 
-    bool m_dark = false;
+    bool dark_ = false;
 };
 
 } // namespace Brenvik

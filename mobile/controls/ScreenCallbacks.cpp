@@ -30,13 +30,13 @@ template <class Page> bool HandOpener(QObject* viewModel, const QPointer<QQuickI
 
 ScreenCallbacks::ScreenCallbacks(QObject* screen)
     : QObject(screen)
-    , m_screen(qobject_cast<QQuickItem*>(screen)) {}
+    , screen_(qobject_cast<QQuickItem*>(screen)) {}
 
 void ScreenCallbacks::setViewModel(QObject* viewModel) {
-    if (m_viewModel == viewModel)
+    if (viewModel_ == viewModel)
         return;
-    m_viewModel = viewModel;
-    const QPointer<QQuickItem> screen = m_screen;
+    viewModel_ = viewModel;
+    const QPointer<QQuickItem> screen = screen_;
     if (HandOpener<ConnectPageViewModel>(viewModel, screen))
         static_cast<ConnectPageViewModel*>(viewModel)->CopyText = [screen](QString text) {
             return CopyTextAsync(screen, text);

@@ -30,7 +30,7 @@ public:
         return new ScreenCallbacks(screen);
     }
 
-    [[nodiscard]] QObject* viewModel() const { return m_viewModel; }
+    [[nodiscard]] QObject* viewModel() const { return viewModel_; }
     void setViewModel(QObject* viewModel);
 
     // The callbacks themselves, on a screen held weakly.
@@ -41,8 +41,8 @@ signals:
     void viewModelChanged();
 
 private:
-    QPointer<QQuickItem> m_screen;
-    QPointer<QObject> m_viewModel;
+    QPointer<QQuickItem> screen_;
+    QPointer<QObject> viewModel_;
 };
 
 } // namespace Brenvik

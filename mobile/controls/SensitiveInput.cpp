@@ -8,9 +8,9 @@ SensitiveInput::SensitiveInput(QObject* input)
     : QObject(input) {}
 
 void SensitiveInput::setEnabled(bool enabled) {
-    if (m_enabled == enabled)
+    if (enabled_ == enabled)
         return;
-    m_enabled = enabled;
+    enabled_ = enabled;
     QObject* input = parent();
     const auto hints = input->property("inputMethodHints").value<Qt::InputMethodHints>();
     input->setProperty("inputMethodHints",

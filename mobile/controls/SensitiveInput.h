@@ -25,14 +25,14 @@ public:
         return new SensitiveInput(input);
     }
 
-    [[nodiscard]] bool enabled() const { return m_enabled; }
+    [[nodiscard]] bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
 
 signals:
     void enabledChanged();
 
 private:
-    bool m_enabled = false;
+    bool enabled_ = false;
 };
 
 } // namespace Brenvik

@@ -28,19 +28,19 @@ QtObject {
 PageScript::PageScript(QQmlEngine& engine) {
     QQmlComponent component(&engine);
     component.setData(RunnerQml, QUrl(QStringLiteral("qrc:/PageScript.qml")));
-    m_runner.reset(component.create());
-    if (!m_runner)
+    runner_.reset(component.create());
+    if (!runner_)
         qFatal("page script runner: %s", qPrintable(component.errorString()));
 }
 
 PageScript::~PageScript() = default;
 
 QString PageScript::Run(QQuickItem* webView, const QString& script, int timeoutMs) {
-    m_runner->setProperty("view", QVariant::fromValue<QObject*>(webView));
-    QMetaObject::invokeMethod(m_runner.get(), "run", Q_ARG(QVariant, script));
-    if (!QTest::qWaitFor([&] { return m_runner->property("done").toBool(); }, timeoutMs))
+    runner_->setProperty("view", QVariant::fromValue<QObject*>(webView));
+    QMetaObject::invokeMethod(runner_.get(), "run", Q_ARG(QVariant, script));
+    if (!QTest::qWaitFor([&] { return runner_->property("done").toBool(); }, timeoutMs))
         return {};
-    return m_runner->property("result").toString();
+    return runner_->property("result").toString();
 }
 
 } // namespace Brenvik::Testing

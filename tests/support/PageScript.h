@@ -20,7 +20,7 @@ public:
     QString Run(QQuickItem* webView, const QString& script, int timeoutMs);
 
 private:
-    std::unique_ptr<QObject> m_runner;
+    std::unique_ptr<QObject> runner_;
 };
 
 } // namespace Brenvik::Testing

@@ -18,10 +18,10 @@ TestHttpServer* current = nullptr;
 
 WebTestSetUp::WebTestSetUp() {
     WebSandbox::TurnOffWhenRoot();
-    ServeWebPages(m_pages);
-    qputenv(ServerAddress::DevelopmentVariable, m_pages.BaseUrl().toString().toUtf8());
+    ServeWebPages(pages_);
+    qputenv(ServerAddress::DevelopmentVariable, pages_.BaseUrl().toString().toUtf8());
     QtWebEngineQuick::initialize();
-    current = &m_pages;
+    current = &pages_;
 }
 
 WebTestSetUp::~WebTestSetUp() {

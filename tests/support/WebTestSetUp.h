@@ -23,7 +23,7 @@ public:
     static void ImportWebEngineQml();
 
 private:
-    TestHttpServer m_pages;
+    TestHttpServer pages_;
 };
 
 } // namespace Brenvik::Testing

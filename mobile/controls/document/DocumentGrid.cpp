@@ -10,9 +10,9 @@ DocumentGridCell::DocumentGridCell(QQuickItem* parent)
     : QQuickItem(parent) {}
 
 void DocumentGridCell::SetNode(DocumentCellNode* node) {
-    if (node == m_node)
+    if (node == node_)
         return;
-    m_node = node;
+    node_ = node;
     emit nodeChanged();
 }
 
@@ -20,9 +20,9 @@ DocumentGrid::DocumentGrid(QQuickItem* parent)
     : QQuickItem(parent) {}
 
 void DocumentGrid::SetTable(DocumentTableNode* table) {
-    if (table == m_table)
+    if (table == table_)
         return;
-    m_table = table;
+    table_ = table;
     polish();
     emit tableChanged();
 }
@@ -71,7 +71,7 @@ void DocumentGrid::itemChange(ItemChange change, const ItemChangeData& data) {
     if (auto* cell = qobject_cast<DocumentGridCell*>(data.item);
         cell && change == ItemChildAddedChange) {
         connect(cell, &QQuickItem::implicitHeightChanged, this, [this] {
-            if (!m_arranging)
+            if (!arranging_)
                 polish();
         });
         connect(cell, &DocumentGridCell::nodeChanged, this, &QQuickItem::polish);
@@ -86,9 +86,9 @@ void DocumentGrid::geometryChange(const QRectF& newGeometry, const QRectF& oldGe
 }
 
 void DocumentGrid::updatePolish() {
-    m_arranging = true;
+    arranging_ = true;
     Relayout();
-    m_arranging = false;
+    arranging_ = false;
 }
 
 QList<DocumentGridCell*> DocumentGrid::Cells() const {
@@ -100,11 +100,11 @@ QList<DocumentGridCell*> DocumentGrid::Cells() const {
 }
 
 void DocumentGrid::Relayout() {
-    if (!m_table) {
+    if (!table_) {
         setImplicitSize(0, 0);
         return;
     }
-    const DocumentTablePlan& plan = m_table->Plan();
+    const DocumentTablePlan& plan = table_->Plan();
     const QList<double> columnEdges = Edges(ColumnWidths(plan.Columns, width()));
     const QList<DocumentGridCell*> cells = Cells();
     // Widths first: a cell's height follows from its width.
@@ -123,7 +123,7 @@ void DocumentGrid::Relayout() {
 }
 
 QList<double> DocumentGrid::RowHeights(const QList<DocumentGridCell*>& cells) const {
-    QList<double> heights(m_table->Plan().RowCount, 0);
+    QList<double> heights(table_->Plan().RowCount, 0);
     QList<DocumentGridCell*> bySpan = cells;
     // Single rows first, so that a spanning cell adds only what its rows still lack.
     std::stable_sort(bySpan.begin(), bySpan.end(), [](DocumentGridCell* a, DocumentGridCell* b) {

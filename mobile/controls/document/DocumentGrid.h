@@ -19,14 +19,14 @@ class DocumentGridCell : public QQuickItem {
 public:
     explicit DocumentGridCell(QQuickItem* parent = nullptr);
 
-    DocumentCellNode* Node() const { return m_node; }
+    DocumentCellNode* Node() const { return node_; }
     void SetNode(DocumentCellNode* node);
 
 signals:
     void nodeChanged();
 
 private:
-    QPointer<DocumentCellNode> m_node;
+    QPointer<DocumentCellNode> node_;
 };
 
 // The grid of a document table: star columns that share the width by weight but never go below
@@ -42,7 +42,7 @@ class DocumentGrid : public QQuickItem {
 public:
     explicit DocumentGrid(QQuickItem* parent = nullptr);
 
-    DocumentTableNode* Table() const { return m_table; }
+    DocumentTableNode* Table() const { return table_; }
     void SetTable(DocumentTableNode* table);
 
     // The widths of the columns sharing `width`: by weight, each at least its minimum (all at
@@ -65,9 +65,9 @@ private:
     [[nodiscard]] QList<DocumentGridCell*> Cells() const;
     [[nodiscard]] QList<double> RowHeights(const QList<DocumentGridCell*>& cells) const;
 
-    QPointer<DocumentTableNode> m_table;
+    QPointer<DocumentTableNode> table_;
     // Set while the grid sizes its cells, whose implicit heights follow their widths at once.
-    bool m_arranging = false;
+    bool arranging_ = false;
 };
 
 } // namespace Brenvik

@@ -8,37 +8,37 @@ DocumentPanelBuilder::DocumentPanelBuilder(QQuickItem* parent)
     : QQuickItem(parent) {}
 
 QVariant DocumentPanelBuilder::DocumentValue() const {
-    return m_document ? QVariant::fromValue(m_document) : QVariant::fromValue(nullptr);
+    return document_ ? QVariant::fromValue(document_) : QVariant::fromValue(nullptr);
 }
 
 void DocumentPanelBuilder::SetDocument(const QVariant& value) {
     Ref<EntryDocument> document = value.value<Ref<EntryDocument>>();
     // An equal document shows the same.
-    if (document == m_document)
+    if (document == document_)
         return;
-    m_document = std::move(document);
+    document_ = std::move(document);
     MarkDirty();
     emit documentChanged();
 }
 
 void DocumentPanelBuilder::SetBaseFontSize(double size) {
-    if (size == m_baseFontSize)
+    if (size == baseFontSize_)
         return;
-    m_baseFontSize = size;
+    baseFontSize_ = size;
     MarkDirty();
     emit baseFontSizeChanged();
 }
 
 void DocumentPanelBuilder::SetLinkCommand(Command* command) {
-    if (command == m_linkCommand)
+    if (command == linkCommand_)
         return;
-    m_linkCommand = command;
+    linkCommand_ = command;
     MarkDirty();
     emit linkCommandChanged();
 }
 
 QQmlListProperty<DocumentBlockNode> DocumentPanelBuilder::Blocks() {
-    return {this, &m_blocks};
+    return {this, &blocks_};
 }
 
 void DocumentPanelBuilder::componentComplete() {
@@ -47,21 +47,21 @@ void DocumentPanelBuilder::componentComplete() {
 }
 
 void DocumentPanelBuilder::MarkDirty() {
-    m_dirty = true;
+    dirty_ = true;
     polish();
 }
 
 void DocumentPanelBuilder::updatePolish() {
-    if (m_dirty)
+    if (dirty_)
         Rebuild();
 }
 
 void DocumentPanelBuilder::Rebuild() {
-    m_dirty = false;
-    QObject* previous = m_nodes;
-    m_nodes = new QObject(this);
-    m_blocks = DocumentBlockNode::Nodes(DocumentRenderPlan::Build(m_document.get(), m_baseFontSize),
-                                        m_nodes);
+    dirty_ = false;
+    QObject* previous = nodes_;
+    nodes_ = new QObject(this);
+    blocks_ =
+        DocumentBlockNode::Nodes(DocumentRenderPlan::Build(document_.get(), baseFontSize_), nodes_);
     emit blocksChanged();
     // The delegates of the old nodes are gone by now; bindings may still be queued on them.
     if (previous)

@@ -31,15 +31,15 @@ class DocumentPanelBuilder : public QQuickItem {
 public:
     explicit DocumentPanelBuilder(QQuickItem* parent = nullptr);
 
-    const Ref<EntryDocument>& Document() const { return m_document; }
+    const Ref<EntryDocument>& Document() const { return document_; }
     QVariant DocumentValue() const;
     void SetDocument(const QVariant& value);
-    double BaseFontSize() const { return m_baseFontSize; }
+    double BaseFontSize() const { return baseFontSize_; }
     void SetBaseFontSize(double size);
-    Command* LinkCommand() const { return m_linkCommand; }
+    Command* LinkCommand() const { return linkCommand_; }
     void SetLinkCommand(Command* command);
     QQmlListProperty<DocumentBlockNode> Blocks();
-    const QList<DocumentBlockNode*>& BlockNodes() const { return m_blocks; }
+    const QList<DocumentBlockNode*>& BlockNodes() const { return blocks_; }
 
 signals:
     void documentChanged();
@@ -55,13 +55,13 @@ private:
     void MarkDirty();
     void Rebuild();
 
-    Ref<EntryDocument> m_document;
-    double m_baseFontSize = DocumentRenderPlan::DefaultBaseFontSize;
-    QPointer<Command> m_linkCommand;
-    bool m_dirty = true;
+    Ref<EntryDocument> document_;
+    double baseFontSize_ = DocumentRenderPlan::DefaultBaseFontSize;
+    QPointer<Command> linkCommand_;
+    bool dirty_ = true;
     // Owns the nodes of the last rebuild.
-    QObject* m_nodes = nullptr;
-    QList<DocumentBlockNode*> m_blocks;
+    QObject* nodes_ = nullptr;
+    QList<DocumentBlockNode*> blocks_;
 };
 
 } // namespace Brenvik

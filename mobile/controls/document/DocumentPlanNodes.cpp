@@ -4,9 +4,9 @@ namespace Brenvik {
 
 DocumentBlockNode::DocumentBlockNode(const DocumentPlanItem& item, QObject* parent)
     : QObject(parent)
-    , m_item(item) {
-    if (m_item.Table)
-        m_table = new DocumentTableNode(m_item.Table, this);
+    , item_(item) {
+    if (item_.Table)
+        table_ = new DocumentTableNode(item_.Table, this);
 }
 
 QList<DocumentBlockNode*> DocumentBlockNode::Nodes(const QList<DocumentPlanItem>& items,
@@ -20,23 +20,23 @@ QList<DocumentBlockNode*> DocumentBlockNode::Nodes(const QList<DocumentPlanItem>
 
 DocumentCellNode::DocumentCellNode(const DocumentCellPlan& cell, QObject* parent)
     : QObject(parent)
-    , m_plan(cell)
-    , m_blocks(DocumentBlockNode::Nodes(cell.Content, this)) {}
+    , plan_(cell)
+    , blocks_(DocumentBlockNode::Nodes(cell.Content, this)) {}
 
 QQmlListProperty<DocumentBlockNode> DocumentCellNode::Blocks() {
-    return {this, &m_blocks};
+    return {this, &blocks_};
 }
 
 DocumentTableNode::DocumentTableNode(std::shared_ptr<const DocumentTablePlan> plan, QObject* parent)
     : QObject(parent)
-    , m_plan(std::move(plan)) {
-    m_cells.reserve(m_plan->Cells.size());
-    for (const DocumentCellPlan& cell : m_plan->Cells)
-        m_cells.append(new DocumentCellNode(cell, this));
+    , plan_(std::move(plan)) {
+    cells_.reserve(plan_->Cells.size());
+    for (const DocumentCellPlan& cell : plan_->Cells)
+        cells_.append(new DocumentCellNode(cell, this));
 }
 
 QQmlListProperty<DocumentCellNode> DocumentTableNode::Cells() {
-    return {this, &m_cells};
+    return {this, &cells_};
 }
 
 } // namespace Brenvik

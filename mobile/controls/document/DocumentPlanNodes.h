@@ -30,22 +30,22 @@ class DocumentBlockNode final : public QObject {
 public:
     DocumentBlockNode(const DocumentPlanItem& item, QObject* parent);
 
-    bool IsSeparator() const { return m_item.What == DocumentPlanItem::Kind::Separator; }
-    bool IsTable() const { return m_item.What == DocumentPlanItem::Kind::Table; }
-    QString Text() const { return m_item.Text; }
-    double FontSize() const { return m_item.FontSize; }
-    int LineHeight() const { return m_item.LineHeight; }
-    int FontWeight() const { return m_item.FontWeight; }
-    double TopMargin() const { return m_item.TopMargin; }
-    DocumentTableNode* Table() const { return m_table; }
+    bool IsSeparator() const { return item_.What == DocumentPlanItem::Kind::Separator; }
+    bool IsTable() const { return item_.What == DocumentPlanItem::Kind::Table; }
+    QString Text() const { return item_.Text; }
+    double FontSize() const { return item_.FontSize; }
+    int LineHeight() const { return item_.LineHeight; }
+    int FontWeight() const { return item_.FontWeight; }
+    double TopMargin() const { return item_.TopMargin; }
+    DocumentTableNode* Table() const { return table_; }
 
     // One node per item, children of `parent`.
     [[nodiscard]] static QList<DocumentBlockNode*> Nodes(const QList<DocumentPlanItem>& items,
                                                          QObject* parent);
 
 private:
-    DocumentPlanItem m_item;
-    DocumentTableNode* m_table = nullptr;
+    DocumentPlanItem item_;
+    DocumentTableNode* table_ = nullptr;
 };
 
 class DocumentCellNode final : public QObject {
@@ -58,14 +58,14 @@ class DocumentCellNode final : public QObject {
 public:
     DocumentCellNode(const DocumentCellPlan& cell, QObject* parent);
 
-    const DocumentCellPlan& Plan() const { return m_plan; }
-    bool IsHeader() const { return m_plan.IsHeader; }
+    const DocumentCellPlan& Plan() const { return plan_; }
+    bool IsHeader() const { return plan_.IsHeader; }
     // The cell's nested blocks, or its one text, or nothing.
     QQmlListProperty<DocumentBlockNode> Blocks();
 
 private:
-    DocumentCellPlan m_plan;
-    QList<DocumentBlockNode*> m_blocks;
+    DocumentCellPlan plan_;
+    QList<DocumentBlockNode*> blocks_;
 };
 
 class DocumentTableNode final : public QObject {
@@ -79,14 +79,14 @@ class DocumentTableNode final : public QObject {
 public:
     DocumentTableNode(std::shared_ptr<const DocumentTablePlan> plan, QObject* parent);
 
-    const DocumentTablePlan& Plan() const { return *m_plan; }
-    bool IsTopLevel() const { return m_plan->IsTopLevel; }
-    double MinimumOuterWidth() const { return m_plan->MinimumOuterWidth(); }
+    const DocumentTablePlan& Plan() const { return *plan_; }
+    bool IsTopLevel() const { return plan_->IsTopLevel; }
+    double MinimumOuterWidth() const { return plan_->MinimumOuterWidth(); }
     QQmlListProperty<DocumentCellNode> Cells();
 
 private:
-    std::shared_ptr<const DocumentTablePlan> m_plan;
-    QList<DocumentCellNode*> m_cells;
+    std::shared_ptr<const DocumentTablePlan> plan_;
+    QList<DocumentCellNode*> cells_;
 };
 
 } // namespace Brenvik

@@ -44,21 +44,21 @@ int HeadingIncrement(std::optional<int> level) {
 class PendingParagraph {
 public:
     PendingParagraph(QList<DocumentPlanItem>& target, double fontSize)
-        : m_target(target)
-        , m_fontSize(fontSize) {}
+        : target_(target)
+        , fontSize_(fontSize) {}
 
-    void Append(const QString& text) { m_lines.append(text); }
+    void Append(const QString& text) { lines_.append(text); }
     void Flush() {
-        if (m_lines.isEmpty())
+        if (lines_.isEmpty())
             return;
-        m_target.append(TextItem(m_lines.join(DocumentRenderPlan::ParagraphSeparator), m_fontSize));
-        m_lines.clear();
+        target_.append(TextItem(lines_.join(DocumentRenderPlan::ParagraphSeparator), fontSize_));
+        lines_.clear();
     }
 
 private:
-    QList<DocumentPlanItem>& m_target;
-    double m_fontSize;
-    QStringList m_lines;
+    QList<DocumentPlanItem>& target_;
+    double fontSize_;
+    QStringList lines_;
 };
 
 } // namespace

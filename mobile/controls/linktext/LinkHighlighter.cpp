@@ -9,10 +9,10 @@ LinkHighlighter::LinkHighlighter(QTextDocument* document)
     : QSyntaxHighlighter(document) {}
 
 void LinkHighlighter::SetColor(const QColor& color) {
-    if (color == m_color)
+    if (color == color_)
         return;
-    m_color = color;
-    if (!m_ranges.isEmpty())
+    color_ = color;
+    if (!ranges_.isEmpty())
         rehighlight();
 }
 
@@ -21,10 +21,10 @@ void LinkHighlighter::highlightBlock(const QString& text) {
     const int blockEnd = blockStart + int(text.size());
     QTextCharFormat format;
     format.setFontUnderline(true);
-    format.setForeground(m_color);
-    auto range = std::upper_bound(m_ranges.cbegin(), m_ranges.cend(), blockStart,
+    format.setForeground(color_);
+    auto range = std::upper_bound(ranges_.cbegin(), ranges_.cend(), blockStart,
                                   [](int position, const Range& r) { return position < r.End; });
-    for (; range != m_ranges.cend() && range->Start < blockEnd; ++range) {
+    for (; range != ranges_.cend() && range->Start < blockEnd; ++range) {
         const int from = std::max(range->Start, blockStart);
         const int to = std::min(range->End, blockEnd);
         if (to > from)

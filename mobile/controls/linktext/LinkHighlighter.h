@@ -19,7 +19,7 @@ public:
     explicit LinkHighlighter(QTextDocument* document);
 
     // Takes effect at the next highlighting pass of the document.
-    void SetRanges(QList<Range> ranges) { m_ranges = std::move(ranges); }
+    void SetRanges(QList<Range> ranges) { ranges_ = std::move(ranges); }
     // Applies at once.
     void SetColor(const QColor& color);
 
@@ -27,8 +27,8 @@ protected:
     void highlightBlock(const QString& text) override;
 
 private:
-    QList<Range> m_ranges;
-    QColor m_color;
+    QList<Range> ranges_;
+    QColor color_;
 };
 
 } // namespace Brenvik

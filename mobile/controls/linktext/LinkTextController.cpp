@@ -88,35 +88,35 @@ std::optional<int> CaretOnLineAt(const QTextDocument& document, QPointF point) {
 
 LinkTextController::LinkTextController(QObject* parent)
     : QObject(parent)
-    , m_links(EmptyDetectedLinks()) {
+    , links_(EmptyDetectedLinks()) {
     connect(&Theme::Current(), &Theme::VariantChanged, this, [this] {
-        if (m_highlighter)
-            m_highlighter->SetColor(Theme::Current().AccentBrush());
+        if (highlighter_)
+            highlighter_->SetColor(Theme::Current().AccentBrush());
     });
 }
 
 void LinkTextController::SetEdit(QQuickItem* edit) {
-    if (edit == m_edit)
+    if (edit == edit_)
         return;
-    delete m_highlighter;
-    m_highlighter = nullptr;
-    if (m_edit)
-        m_edit->removeEventFilter(this);
-    m_edit = edit;
-    if (m_edit) {
-        m_edit->setAcceptHoverEvents(true);
-        m_edit->installEventFilter(this);
+    delete highlighter_;
+    highlighter_ = nullptr;
+    if (edit_)
+        edit_->removeEventFilter(this);
+    edit_ = edit;
+    if (edit_) {
+        edit_->setAcceptHoverEvents(true);
+        edit_->installEventFilter(this);
     }
     if (QTextDocument* document = Document()) {
-        m_highlighter = new LinkHighlighter(document);
-        m_highlighter->SetColor(Theme::Current().AccentBrush());
-        m_highlighter->SetRanges(m_layoutRanges);
-        m_restingCursor = m_edit->cursor();
+        highlighter_ = new LinkHighlighter(document);
+        highlighter_->SetColor(Theme::Current().AccentBrush());
+        highlighter_->SetRanges(layoutRanges_);
+        restingCursor_ = edit_->cursor();
         // The edit fills its document late (when its component completes), with default block
         // formats.
-        connect(document, &QTextDocument::contentsChange, m_highlighter,
+        connect(document, &QTextDocument::contentsChange, highlighter_,
                 [this](int, int, int added) {
-                    if (added > 0 && m_lineHeight > 0 && !m_applyingLineHeight)
+                    if (added > 0 && lineHeight_ > 0 && !applyingLineHeight_)
                         ApplyLineHeight();
                 });
     }
@@ -125,58 +125,58 @@ void LinkTextController::SetEdit(QQuickItem* edit) {
 }
 
 void LinkTextController::SetText(const QString& text) {
-    if (SameText(text, m_text))
+    if (SameText(text, text_))
         return;
-    m_text = text;
+    text_ = text;
     Rebuild();
     emit textChanged();
 }
 
 void LinkTextController::SetIsLocationField(bool isLocationField) {
-    if (isLocationField == m_isLocationField)
+    if (isLocationField == isLocationField_)
         return;
-    m_isLocationField = isLocationField;
+    isLocationField_ = isLocationField;
     Rebuild();
     emit isLocationFieldChanged();
 }
 
 void LinkTextController::SetLinkCommand(Command* command) {
-    if (command == m_linkCommand)
+    if (command == linkCommand_)
         return;
-    m_linkCommand = command;
+    linkCommand_ = command;
     emit linkCommandChanged();
 }
 
 void LinkTextController::Rebuild() {
-    m_links = ScanSafely(m_text, m_isLocationField);
-    const QList<int> crLfEnds = CrLfEnds(m_text);
-    m_layoutRanges.clear();
-    m_layoutRanges.reserve(m_links->size());
-    for (const Ref<DetectedLink>& link : *m_links)
-        m_layoutRanges.append(
+    links_ = ScanSafely(text_, isLocationField_);
+    const QList<int> crLfEnds = CrLfEnds(text_);
+    layoutRanges_.clear();
+    layoutRanges_.reserve(links_->size());
+    for (const Ref<DetectedLink>& link : *links_)
+        layoutRanges_.append(
             {LayoutPosition(crLfEnds, link->Start), LayoutPosition(crLfEnds, link->End())});
-    m_hovered.reset();
+    hovered_.reset();
     ShowText();
 }
 
 void LinkTextController::ShowText() {
-    if (!m_edit)
+    if (!edit_)
         return;
-    if (m_highlighter)
-        m_highlighter->SetRanges(m_layoutRanges);
+    if (highlighter_)
+        highlighter_->SetRanges(layoutRanges_);
     // A new text is highlighted as the edit lays it out; an equal one keeps its layout.
-    if (m_edit->property("text").toString() == m_text) {
-        if (m_highlighter)
-            m_highlighter->rehighlight();
+    if (edit_->property("text").toString() == text_) {
+        if (highlighter_)
+            highlighter_->rehighlight();
     } else {
-        m_edit->setProperty("text", m_text);
+        edit_->setProperty("text", text_);
     }
 }
 
 void LinkTextController::SetLineHeight(int lineHeight) {
-    if (lineHeight == m_lineHeight)
+    if (lineHeight == lineHeight_)
         return;
-    m_lineHeight = lineHeight;
+    lineHeight_ = lineHeight;
     ApplyLineHeight();
     emit lineHeightChanged();
 }
@@ -186,19 +186,19 @@ void LinkTextController::ApplyLineHeight() {
     if (!document)
         return;
     QTextBlockFormat format;
-    if (m_lineHeight > 0)
-        format.setLineHeight(m_lineHeight, QTextBlockFormat::FixedHeight);
+    if (lineHeight_ > 0)
+        format.setLineHeight(lineHeight_, QTextBlockFormat::FixedHeight);
     else
         format.setLineHeight(100, QTextBlockFormat::SingleHeight);
     QTextCursor cursor(document);
     cursor.select(QTextCursor::Document);
-    m_applyingLineHeight = true;
+    applyingLineHeight_ = true;
     cursor.mergeBlockFormat(format);
-    m_applyingLineHeight = false;
+    applyingLineHeight_ = false;
 }
 
 bool LinkTextController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_edit)
+    if (watched != edit_)
         return false;
     switch (event->type()) {
     case QEvent::HoverEnter:
@@ -209,12 +209,12 @@ bool LinkTextController::eventFilter(QObject* watched, QEvent* event) {
         PointerExited();
         break;
     case QEvent::MouseButtonPress:
-        m_pressedButton = static_cast<QMouseEvent*>(event)->button();
+        pressedButton_ = static_cast<QMouseEvent*>(event)->button();
         break;
     case QEvent::MouseButtonRelease:
-        if (m_pressedButton == Qt::LeftButton)
+        if (pressedButton_ == Qt::LeftButton)
             PrimaryReleased(static_cast<QMouseEvent*>(event)->position());
-        m_pressedButton = Qt::NoButton;
+        pressedButton_ = Qt::NoButton;
         break;
     default:
         break;
@@ -223,18 +223,18 @@ bool LinkTextController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QTextDocument* LinkTextController::Document() const {
-    if (!m_edit)
+    if (!edit_)
         return nullptr;
-    auto* handle = m_edit->property("textDocument").value<QQuickTextDocument*>();
+    auto* handle = edit_->property("textDocument").value<QQuickTextDocument*>();
     return handle ? handle->textDocument() : nullptr;
 }
 
 std::optional<DetectedLink> LinkTextController::LinkAt(QPointF point) const {
     QTextDocument* document = Document();
-    if (m_links->isEmpty() || !document)
+    if (links_->isEmpty() || !document)
         return std::nullopt;
-    const QPointF p = point - QPointF(m_edit->property("leftPadding").toReal(),
-                                      m_edit->property("topPadding").toReal());
+    const QPointF p = point - QPointF(edit_->property("leftPadding").toReal(),
+                                      edit_->property("topPadding").toReal());
     const std::optional<int> caret = CaretOnLineAt(*document, p);
     if (!caret)
         return std::nullopt;
@@ -242,10 +242,10 @@ std::optional<DetectedLink> LinkTextController::LinkAt(QPointF point) const {
     // Sorted and disjoint, the ranges end in order too: the first one ending at or after i is
     // the first that may hold it.
     const auto range = std::ranges::partition_point(
-        m_layoutRanges, [i](const LayoutRange& r) { return r.End < i; });
-    if (range == m_layoutRanges.cend() || range->Start > i || !AnyRectangleHolds(*range, p))
+        layoutRanges_, [i](const LayoutRange& r) { return r.End < i; });
+    if (range == layoutRanges_.cend() || range->Start > i || !AnyRectangleHolds(*range, p))
         return std::nullopt;
-    return *m_links->at(range - m_layoutRanges.cbegin());
+    return *links_->at(range - layoutRanges_.cbegin());
 }
 
 bool LinkTextController::AnyRectangleHolds(const LayoutRange& range, QPointF point) const {
@@ -275,7 +275,7 @@ bool LinkTextController::AnyRectangleHolds(const LayoutRange& range, QPointF poi
 
 void LinkTextController::PointerMoved(QPointF point) {
     std::optional<DetectedLink> link = LinkAt(point);
-    if (link == m_hovered)
+    if (link == hovered_)
         return;
     SetHovered(std::move(link), point);
 }
@@ -286,29 +286,29 @@ void LinkTextController::PointerExited() {
 }
 
 void LinkTextController::SetHovered(std::optional<DetectedLink> link, QPointF point) {
-    m_hovered = std::move(link);
+    hovered_ = std::move(link);
     QString tip;
-    if (m_hovered)
-        tip = ToolTipPrefix + m_hovered->Query;
-    if (m_hovered && point != m_toolTipPosition) {
-        m_toolTipPosition = point;
+    if (hovered_)
+        tip = ToolTipPrefix + hovered_->Query;
+    if (hovered_ && point != toolTipPosition_) {
+        toolTipPosition_ = point;
         emit toolTipPositionChanged();
     }
-    if (m_edit)
-        m_edit->setCursor(m_hovered ? QCursor(Qt::PointingHandCursor) : m_restingCursor);
-    if (tip != m_toolTipText) {
-        m_toolTipText = tip;
+    if (edit_)
+        edit_->setCursor(hovered_ ? QCursor(Qt::PointingHandCursor) : restingCursor_);
+    if (tip != toolTipText_) {
+        toolTipText_ = tip;
         emit toolTipTextChanged();
     }
 }
 
 void LinkTextController::PrimaryReleased(QPointF point) {
-    if (!m_edit ||
-        m_edit->property("selectionStart").toInt() != m_edit->property("selectionEnd").toInt())
+    if (!edit_ ||
+        edit_->property("selectionStart").toInt() != edit_->property("selectionEnd").toInt())
         return;
     const std::optional<DetectedLink> link = LinkAt(point);
-    if (link && m_linkCommand && m_linkCommand->canExecute())
-        m_linkCommand->execute(link->Query);
+    if (link && linkCommand_ && linkCommand_->canExecute())
+        linkCommand_->execute(link->Query);
 }
 
 } // namespace Brenvik

@@ -43,23 +43,23 @@ public:
 
     explicit LinkTextController(QObject* parent = nullptr);
 
-    QQuickItem* Edit() const { return m_edit; }
+    QQuickItem* Edit() const { return edit_; }
     void SetEdit(QQuickItem* edit);
-    const QString& Text() const { return m_text; }
+    const QString& Text() const { return text_; }
     void SetText(const QString& text);
-    bool IsLocationField() const { return m_isLocationField; }
+    bool IsLocationField() const { return isLocationField_; }
     void SetIsLocationField(bool isLocationField);
-    Command* LinkCommand() const { return m_linkCommand; }
+    Command* LinkCommand() const { return linkCommand_; }
     void SetLinkCommand(Command* command);
-    const QString& ToolTipText() const { return m_toolTipText; }
-    qreal ToolTipX() const { return m_toolTipPosition.x(); }
-    qreal ToolTipY() const { return m_toolTipPosition.y(); }
-    int LineHeight() const { return m_lineHeight; }
+    const QString& ToolTipText() const { return toolTipText_; }
+    qreal ToolTipX() const { return toolTipPosition_.x(); }
+    qreal ToolTipY() const { return toolTipPosition_.y(); }
+    int LineHeight() const { return lineHeight_; }
     void SetLineHeight(int lineHeight);
 
     // The links of the last scan, ordered by Start.
-    const List<DetectedLink>& Links() const { return m_links; }
-    const std::optional<DetectedLink>& HoveredLink() const { return m_hovered; }
+    const List<DetectedLink>& Links() const { return links_; }
+    const std::optional<DetectedLink>& HoveredLink() const { return hovered_; }
     // The link under a point of the edit, or none.
     [[nodiscard]] std::optional<DetectedLink> LinkAt(QPointF point) const;
 
@@ -92,21 +92,21 @@ private:
     [[nodiscard]] QTextDocument* Document() const;
     [[nodiscard]] bool AnyRectangleHolds(const LayoutRange& range, QPointF point) const;
 
-    QPointer<QQuickItem> m_edit;
+    QPointer<QQuickItem> edit_;
     // A child of the edit's document, which may go first.
-    QPointer<LinkHighlighter> m_highlighter;
-    QString m_text;
-    bool m_isLocationField = false;
-    QPointer<Command> m_linkCommand;
-    List<DetectedLink> m_links;
-    QList<LayoutRange> m_layoutRanges;
-    std::optional<DetectedLink> m_hovered;
-    QCursor m_restingCursor;
-    Qt::MouseButton m_pressedButton = Qt::NoButton;
-    QString m_toolTipText;
-    QPointF m_toolTipPosition;
-    int m_lineHeight = 0;
-    bool m_applyingLineHeight = false;
+    QPointer<LinkHighlighter> highlighter_;
+    QString text_;
+    bool isLocationField_ = false;
+    QPointer<Command> linkCommand_;
+    List<DetectedLink> links_;
+    QList<LayoutRange> layoutRanges_;
+    std::optional<DetectedLink> hovered_;
+    QCursor restingCursor_;
+    Qt::MouseButton pressedButton_ = Qt::NoButton;
+    QString toolTipText_;
+    QPointF toolTipPosition_;
+    int lineHeight_ = 0;
+    bool applyingLineHeight_ = false;
 };
 
 } // namespace Brenvik

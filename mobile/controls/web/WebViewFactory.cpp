@@ -7,39 +7,39 @@
 namespace Brenvik {
 
 void WebViewFactory::SetSource(const QUrl& source) {
-    if (source == m_source)
+    if (source == source_)
         return;
-    m_source = source;
+    source_ = source;
     emit sourceChanged();
 }
 
 void WebViewFactory::SetComponent(QQmlComponent* component) {
-    if (component == m_component)
+    if (component == component_)
         return;
     DropOwnComponent();
-    m_component = component;
+    component_ = component;
     emit componentChanged();
 }
 
 QQuickItem* WebViewFactory::create(QQuickItem* parent, const QVariantMap& properties) {
     QQmlEngine* engine = qmlEngine(this);
-    if (!m_component && engine) {
+    if (!component_ && engine) {
         // The engine keeps a failed file's compilation while anything refers to it, and hands it
         // out again; by now nothing does.
-        if (m_loadFailed)
+        if (loadFailed_)
             engine->trimComponentCache();
-        m_component = new QQmlComponent(engine, m_source, QQmlComponent::PreferSynchronous, this);
-        m_ownsComponent = true;
+        component_ = new QQmlComponent(engine, source_, QQmlComponent::PreferSynchronous, this);
+        ownsComponent_ = true;
         emit componentChanged();
     }
-    QQuickItem* made = m_component ? CreateFrom(*m_component, parent, properties) : nullptr;
+    QQuickItem* made = component_ ? CreateFrom(*component_, parent, properties) : nullptr;
     if (made) {
         SetErrorString({});
         return made;
     }
-    SetErrorString(m_component ? m_component->errorString().trimmed() : QString());
-    m_loadFailed = m_ownsComponent && m_component->isError();
-    if (m_loadFailed) {
+    SetErrorString(component_ ? component_->errorString().trimmed() : QString());
+    loadFailed_ = ownsComponent_ && component_->isError();
+    if (loadFailed_) {
         DropOwnComponent();
         emit componentChanged();
     }
@@ -68,17 +68,17 @@ QQuickItem* WebViewFactory::CreateFrom(QQmlComponent& component, QQuickItem* par
 }
 
 void WebViewFactory::SetErrorString(QString text) {
-    if (text == m_errorString)
+    if (text == errorString_)
         return;
-    m_errorString = std::move(text);
+    errorString_ = std::move(text);
     emit errorStringChanged();
 }
 
 void WebViewFactory::DropOwnComponent() {
-    if (m_ownsComponent)
-        delete m_component;
-    m_component = nullptr;
-    m_ownsComponent = false;
+    if (ownsComponent_)
+        delete component_;
+    component_ = nullptr;
+    ownsComponent_ = false;
 }
 
 } // namespace Brenvik

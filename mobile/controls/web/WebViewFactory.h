@@ -26,11 +26,11 @@ class WebViewFactory : public QObject {
 public:
     using QObject::QObject;
 
-    const QUrl& Source() const { return m_source; }
+    const QUrl& Source() const { return source_; }
     void SetSource(const QUrl& source);
-    QQmlComponent* Component() const { return m_component; }
+    QQmlComponent* Component() const { return component_; }
     void SetComponent(QQmlComponent* component);
-    const QString& ErrorString() const { return m_errorString; }
+    const QString& ErrorString() const { return errorString_; }
 
     // A new view inside `parent` with the initial `properties`, or null with `errorString` set.
     Q_INVOKABLE QQuickItem* create(QQuickItem* parent, const QVariantMap& properties = {});
@@ -46,13 +46,13 @@ private:
     void SetErrorString(QString text);
     void DropOwnComponent();
 
-    QUrl m_source;
-    QPointer<QQmlComponent> m_component;
-    // Whether m_component was loaded here from `source`.
-    bool m_ownsComponent = false;
+    QUrl source_;
+    QPointer<QQmlComponent> component_;
+    // Whether component_ was loaded here from `source`.
+    bool ownsComponent_ = false;
     // Whether the last component loaded here failed to load.
-    bool m_loadFailed = false;
-    QString m_errorString;
+    bool loadFailed_ = false;
+    QString errorString_;
 };
 
 } // namespace Brenvik

@@ -20,10 +20,10 @@ class AppFontTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<App> m_app;
+    std::unique_ptr<App> app_;
 
     std::unique_ptr<QQuickItem> Make(const QString& type, const QString& text) {
-        QQmlComponent component(&m_app->Engine());
+        QQmlComponent component(&app_->Engine());
         const QString source =
             u"import QtQuick\nimport QtQuick.Controls.Universal\n%1 { text: \"%2\" }\n"_s.arg(type,
                                                                                               text);
@@ -47,7 +47,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { m_app = std::make_unique<App>(ShellViewModel::Environment{}); }
+    void initTestCase() { app_ = std::make_unique<App>(ShellViewModel::Environment{}); }
 
     void oneFamilyOneBaseline_data() {
         QTest::addColumn<QString>("type");

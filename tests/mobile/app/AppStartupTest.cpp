@@ -22,16 +22,16 @@ class AppStartupTest : public QObject {
     Q_OBJECT
 
 private:
-    std::optional<ShellFixture> m_fixture;
+    std::optional<ShellFixture> fixture_;
 
     QString LinkNamed(const QString& name) {
-        return PairingPeer::AppLink(m_fixture->PeerProfile(name));
+        return PairingPeer::AppLink(fixture_->PeerProfile(name));
     }
     std::unique_ptr<App> MakeApp() {
         return std::make_unique<App>(
-            ShellViewModel::Environment{.DefaultAddress = m_fixture->peer->BaseUrl().toString(),
-                                        .Now = [this] { return m_fixture->now; },
-                                        .Pages = m_fixture->TestPages()});
+            ShellViewModel::Environment{.DefaultAddress = fixture_->peer->BaseUrl().toString(),
+                                        .Now = [this] { return fixture_->now; },
+                                        .Pages = fixture_->TestPages()});
     }
     static ConnectPageViewModel* ConnectPage(App& app) {
         return qobject_cast<ConnectPageViewModel*>(app.Shell()->CurrentPage());
@@ -44,8 +44,8 @@ private:
 private slots:
     void init() {
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
-        m_fixture.reset();
-        m_fixture.emplace();
+        fixture_.reset();
+        fixture_.emplace();
     }
 
     void twoLinksBeforeStartGiveTheSecondOnceAfterTheSurface() {
@@ -86,13 +86,13 @@ private slots:
         App::RequestUpdateCheck();
         auto app = MakeApp();
         app->OnFrameworkInitializationCompleted({});
-        QTRY_COMPARE(m_fixture->ManifestRequests(), 1); // the polling's first check
-        m_fixture->now += std::chrono::minutes(2);
+        QTRY_COMPARE(fixture_->ManifestRequests(), 1); // the polling's first check
+        fixture_->now += std::chrono::minutes(2);
         QTest::qWait(100);
-        QCOMPARE(m_fixture->ManifestRequests(), 1);
+        QCOMPARE(fixture_->ManifestRequests(), 1);
         App::RequestUpdateCheck();
-        QCOMPARE(m_fixture->ManifestRequests(), 1); // posted, not run inside the call
-        QTRY_COMPARE(m_fixture->ManifestRequests(), 2);
+        QCOMPARE(fixture_->ManifestRequests(), 1); // posted, not run inside the call
+        QTRY_COMPARE(fixture_->ManifestRequests(), 2);
     }
 
     void onlyAFileOpenWithAnAddressIsALink_data() {

@@ -82,14 +82,14 @@ class PageHostTest : public QObject {
     Q_OBJECT
 
 private:
-    QQmlEngine m_engine;
-    std::unique_ptr<QObject> m_frame;
-    PageHost* m_host = nullptr;
-    std::optional<PageFixture> m_fixture; // for the tests on real pages
+    QQmlEngine engine_;
+    std::unique_ptr<QObject> frame_;
+    PageHost* host_ = nullptr;
+    std::optional<PageFixture> fixture_; // for the tests on real pages
 
     QString ScreenFile() const {
-        return m_host->screen() ? QUrl(qmlContext(m_host->screen())->baseUrl()).fileName()
-                                : QString();
+        return host_->screen() ? QUrl(qmlContext(host_->screen())->baseUrl()).fileName()
+                               : QString();
     }
     // The path of a screen inside the module.
     static QString InModule(const QUrl& screen) {
@@ -97,22 +97,22 @@ private:
     }
 
 private slots:
-    void initTestCase() { PrepareQmlEngine(m_engine); }
+    void initTestCase() { PrepareQmlEngine(engine_); }
 
     void init() {
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
-        QQmlComponent frame(&m_engine, QUrl::fromLocalFile(QStringLiteral(BRENVIK_FIXTURE_DIR
-                                                                          "/PageHostFrame.qml")));
-        m_frame.reset(frame.create());
-        QVERIFY2(m_frame, qPrintable(frame.errorString()));
-        m_host = m_frame->findChild<PageHost*>(QStringLiteral("host"));
-        QVERIFY(m_host);
-        m_host->setTemplates(TestRows);
+        QQmlComponent frame(&engine_, QUrl::fromLocalFile(QStringLiteral(BRENVIK_FIXTURE_DIR
+                                                                         "/PageHostFrame.qml")));
+        frame_.reset(frame.create());
+        QVERIFY2(frame_, qPrintable(frame.errorString()));
+        host_ = frame_->findChild<PageHost*>(QStringLiteral("host"));
+        QVERIFY(host_);
+        host_->setTemplates(TestRows);
     }
     void cleanup() {
-        m_frame.reset();
+        frame_.reset();
         DeletePages(); // before the peer their clients talk to
-        m_fixture.reset();
+        fixture_.reset();
     }
 
     void eachTypeItsScreen_data() {
@@ -139,47 +139,47 @@ private slots:
             page = std::make_unique<OtherTestPage>();
         else
             page = std::make_unique<NotAPage>();
-        m_host->setPage(page.get());
+        host_->setPage(page.get());
         QCOMPARE(ScreenFile(), screen);
         if (!screen.isEmpty()) {
-            QCOMPARE(m_host->screen()->property("vm").value<QObject*>(), page.get());
-            QCOMPARE(m_host->screen()->parentItem(), m_host);
-            QCOMPARE(m_host->screen()->size(), QSizeF(200, 300));
+            QCOMPARE(host_->screen()->property("vm").value<QObject*>(), page.get());
+            QCOMPARE(host_->screen()->parentItem(), host_);
+            QCOMPARE(host_->screen()->size(), QSizeF(200, 300));
         }
-        m_host->setPage(nullptr);
-        QVERIFY(!m_host->screen());
+        host_->setPage(nullptr);
+        QVERIFY(!host_->screen());
     }
 
     void everyChangeBuildsANewScreen() {
         TestPage first;
         TestPage second;
-        m_host->setPage(&first);
-        QPointer<QQuickItem> firstScreen = m_host->screen();
-        m_host->setPage(&second);
-        QPointer<QQuickItem> secondScreen = m_host->screen();
+        host_->setPage(&first);
+        QPointer<QQuickItem> firstScreen = host_->screen();
+        host_->setPage(&second);
+        QPointer<QQuickItem> secondScreen = host_->screen();
         QVERIFY(secondScreen && secondScreen != firstScreen);
         QVERIFY(firstScreen && !firstScreen->isVisible() && !firstScreen->parentItem());
-        m_host->setPage(&first);
-        QVERIFY(m_host->screen() != firstScreen && m_host->screen() != secondScreen);
-        QCOMPARE(m_host->screen()->property("vm").value<QObject*>(), &first);
+        host_->setPage(&first);
+        QVERIFY(host_->screen() != firstScreen && host_->screen() != secondScreen);
+        QCOMPARE(host_->screen()->property("vm").value<QObject*>(), &first);
         QTRY_VERIFY(!firstScreen && !secondScreen);
     }
 
     void aDroppedPageTakesItsScreenAlong() {
         auto page = std::make_unique<TestPage>();
         TestPage next;
-        m_host->setPage(page.get());
-        QPointer<QQuickItem> screen = m_host->screen();
-        m_host->setPage(&next);
+        host_->setPage(page.get());
+        QPointer<QQuickItem> screen = host_->screen();
+        host_->setPage(&next);
         page.reset();
         QVERIFY(!screen);
     }
 
     void screenFollowsTheHostSize() {
         TestPage page;
-        m_host->setPage(&page);
-        m_host->setSize({150, 120});
-        QCOMPARE(m_host->screen()->size(), QSizeF(150, 120));
+        host_->setPage(&page);
+        host_->setSize({150, 120});
+        QCOMPARE(host_->screen()->size(), QSizeF(150, 120));
     }
 
     void appTableEachTypeItsScreenNewEachTimeShown_data() {
@@ -238,25 +238,25 @@ private slots:
     void appTableEachTypeItsScreenNewEachTimeShown() {
         QFETCH(ObjectMaker, make);
         QFETCH(QString, screen);
-        m_fixture.emplace();
-        m_host->setTemplates(ViewTemplates::Rows());
-        const std::shared_ptr<QObject> object = make(*m_fixture);
+        fixture_.emplace();
+        host_->setTemplates(ViewTemplates::Rows());
+        const std::shared_ptr<QObject> object = make(*fixture_);
         QCOMPARE(InModule(ViewTemplates::ScreenFor(object.get())), screen);
         auto* page = qobject_cast<ViewModelBase*>(object.get());
         if (!page) {
             QVERIFY(screen.isEmpty());
             return;
         }
-        m_host->setPage(page);
-        QCOMPARE(InModule(qmlContext(m_host->screen())->baseUrl()), screen);
-        QCOMPARE(m_host->screen()->property("vm").value<QObject*>(), page);
+        host_->setPage(page);
+        QCOMPARE(InModule(qmlContext(host_->screen())->baseUrl()), screen);
+        QCOMPARE(host_->screen()->property("vm").value<QObject*>(), page);
 
-        QPointer<QQuickItem> first = m_host->screen();
-        m_host->setPage(nullptr);
-        m_host->setPage(page);
-        QVERIFY(m_host->screen() && m_host->screen() != first);
-        QCOMPARE(InModule(qmlContext(m_host->screen())->baseUrl()), screen);
-        QCOMPARE(m_host->screen()->property("vm").value<QObject*>(), page);
+        QPointer<QQuickItem> first = host_->screen();
+        host_->setPage(nullptr);
+        host_->setPage(page);
+        QVERIFY(host_->screen() && host_->screen() != first);
+        QCOMPARE(InModule(qmlContext(host_->screen())->baseUrl()), screen);
+        QCOMPARE(host_->screen()->property("vm").value<QObject*>(), page);
         QTRY_VERIFY(!first);
     }
 };

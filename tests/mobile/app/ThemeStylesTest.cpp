@@ -33,31 +33,31 @@ class ThemeStylesTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QQuickView> m_view;
+    std::unique_ptr<QQuickView> view_;
 
     QQuickItem* Item(const char* name) {
-        auto* item = m_view->rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name));
+        auto* item = view_->rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name));
         if (!item)
             qFatal("no item %s in the gallery", name);
         return item;
     }
     QColor CentreOf(const char* name, qreal dx = 0) {
         QQuickItem* item = Item(name);
-        return PixelAt(*m_view, item, {item->width() / 2 + dx, 4});
+        return PixelAt(*view_, item, {item->width() / 2 + dx, 4});
     }
 
 private slots:
     void initTestCase() {
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         UsePalette(false);
-        m_view = std::make_unique<QQuickView>();
-        Brenvik::PrepareQmlEngine(*m_view->engine());
-        m_view->setSource(
+        view_ = std::make_unique<QQuickView>();
+        Brenvik::PrepareQmlEngine(*view_->engine());
+        view_->setSource(
             QUrl::fromLocalFile(QStringLiteral(BRENVIK_FIXTURE_DIR "/StyleGallery.qml")));
-        QVERIFY2(m_view->status() == QQuickView::Ready,
-                 qPrintable(m_view->errors().value(0).toString()));
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY2(view_->status() == QQuickView::Ready,
+                 qPrintable(view_->errors().value(0).toString()));
+        view_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
     }
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("."))); }
     void cleanup() { UsePalette(false); }
@@ -108,11 +108,11 @@ private slots:
     void liveSwitchRecoloursBackgroundAndCard() {
         QSignalSpy changes(&Theme::Current(), &Theme::VariantChanged);
         QTRY_COMPARE(CentreOf("card"), QColor(0xFFFFFF));
-        QCOMPARE(PixelAt(*m_view, m_view->rootObject(), {400, 590}), QColor(0xF4F5F7));
+        QCOMPARE(PixelAt(*view_, view_->rootObject(), {400, 590}), QColor(0xF4F5F7));
         UsePalette(true);
         QCOMPARE(changes.size(), 1);
         QTRY_COMPARE(CentreOf("card"), QColor(0x1F2430));
-        QCOMPARE(PixelAt(*m_view, m_view->rootObject(), {400, 590}), QColor(0x151922));
+        QCOMPARE(PixelAt(*view_, view_->rootObject(), {400, 590}), QColor(0x151922));
         UsePalette(false);
         QTRY_COMPARE(CentreOf("card"), QColor(0xFFFFFF));
         QCOMPARE(changes.size(), 2);
@@ -122,7 +122,7 @@ private slots:
         for (bool dark : {false, true}) {
             UsePalette(dark);
             QQuickItem* hovered = Item("primaryHovered");
-            QTest::mouseMove(m_view.get(), hovered->mapToScene({60, 18}).toPoint());
+            QTest::mouseMove(view_.get(), hovered->mapToScene({60, 18}).toPoint());
             QTRY_VERIFY(hovered->property("hovered").toBool());
             QTRY_COMPARE(CentreOf("primary", -40), QColor(0x4F46E5));
             QCOMPARE(CentreOf("primaryHovered", -40), QColor(0x4338CA));
@@ -137,9 +137,9 @@ private slots:
             UsePalette(dark);
             for (const char* name : {"chip", "radioChip"}) {
                 QQuickItem* chip = Item(name);
-                QTRY_COMPARE(PixelAt(*m_view, chip, {20, chip->height() / 2}), QColor(0x4F46E5));
+                QTRY_COMPARE(PixelAt(*view_, chip, {20, chip->height() / 2}), QColor(0x4F46E5));
                 const QColor border =
-                    PixelAt(*m_view, chip, {chip->width() / 2, chip->height() - 1});
+                    PixelAt(*view_, chip, {chip->width() / 2, chip->height() - 1});
                 const QColor accent = Theme::ColorOf(Theme::Key::AccentBrush, dark);
                 QVERIFY2(qAbs(border.red() - accent.red()) < 12 &&
                              qAbs(border.blue() - accent.blue()) < 12,

@@ -13,12 +13,12 @@ class AddressOpenerTest : public QObject {
     Q_OBJECT
 
 private:
-    QList<QUrl> m_opened;
+    QList<QUrl> opened_;
 
 private slots:
     void init() {
-        m_opened.clear();
-        ExternalAddress::SetLauncher([this](const QUrl& address) { m_opened.append(address); });
+        opened_.clear();
+        ExternalAddress::SetLauncher([this](const QUrl& address) { opened_.append(address); });
     }
     void cleanupTestCase() { ExternalAddress::SetLauncher({}); }
 
@@ -44,12 +44,12 @@ private slots:
         QFETCH(bool, asContent);
         QFETCH(bool, asUpdate);
         QCOMPARE(ExternalAddress::Open(address, Kind::Content), asContent);
-        QCOMPARE(m_opened.size(), asContent ? 1 : 0);
-        m_opened.clear();
+        QCOMPARE(opened_.size(), asContent ? 1 : 0);
+        opened_.clear();
         QCOMPARE(ExternalAddress::Open(address, Kind::Update), asUpdate);
-        QCOMPARE(m_opened.size(), asUpdate ? 1 : 0);
+        QCOMPARE(opened_.size(), asUpdate ? 1 : 0);
         if (asUpdate)
-            QCOMPARE(m_opened.first().host(), QStringLiteral("example.org"));
+            QCOMPARE(opened_.first().host(), QStringLiteral("example.org"));
     }
 
     void aScreenWithoutAWindowOpensNothing() {
@@ -57,14 +57,14 @@ private slots:
         QQuickItem loose;
         opener.openUpdate(&loose, QStringLiteral("https://example.org/app"));
         opener.openUpdate(nullptr, QStringLiteral("https://example.org/app"));
-        QVERIFY(m_opened.isEmpty());
+        QVERIFY(opened_.isEmpty());
 
         QQuickWindow window;
         QQuickItem shown(window.contentItem());
         opener.openUpdate(&shown, QStringLiteral("http://example.org/app"));
-        QVERIFY(m_opened.isEmpty());
+        QVERIFY(opened_.isEmpty());
         opener.openUpdate(&shown, QStringLiteral("https://example.org/app"));
-        QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/app"))});
+        QCOMPARE(opened_, QList<QUrl>{QUrl(QStringLiteral("https://example.org/app"))});
     }
 };
 

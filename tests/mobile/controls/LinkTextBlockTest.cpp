@@ -29,25 +29,25 @@ class LinkTextBlockTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<LinkTextHost> m_host;
-    LinkCommandOwner m_owner;
+    std::unique_ptr<LinkTextHost> host_;
+    LinkCommandOwner owner_;
 
-    LinkTextController* Controller() const { return m_host->Controller(); }
+    LinkTextController* Controller() const { return host_->Controller(); }
     void Click(QPointF point, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseClick(&m_host->View(), button, {}, m_host->InView(point));
+        QTest::mouseClick(&host_->View(), button, {}, host_->InView(point));
     }
 
 private slots:
     void initTestCase() {
         UsePalette(false);
-        m_host = std::make_unique<LinkTextHost>();
+        host_ = std::make_unique<LinkTextHost>();
     }
     void init() {
         QTest::failOnWarning(QRegularExpression(u"."_s));
-        m_owner.Received.clear();
-        m_owner.Enabled = true;
-        m_host->Block()->setProperty("linkCommand", QVariant::fromValue(m_owner.OpenCommand()));
-        m_host->Show({});
+        owner_.Received.clear();
+        owner_.Enabled = true;
+        host_->Block()->setProperty("linkCommand", QVariant::fromValue(owner_.OpenCommand()));
+        host_->Show({});
         Controller()->PointerExited();
     }
 
@@ -81,11 +81,11 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, isLocationField);
         QFETCH(QString, runs);
-        m_host->Show(u"이전 글 서울특별시 중구 세종대로 110"_s, !isLocationField);
-        m_host->Show(text, isLocationField);
-        QCOMPARE(m_host->Runs(), runs);
+        host_->Show(u"이전 글 서울특별시 중구 세종대로 110"_s, !isLocationField);
+        host_->Show(text, isLocationField);
+        QCOMPARE(host_->Runs(), runs);
         if (runs.contains(u'['))
-            QCOMPARE(m_host->LinkColour(), Theme::Current().AccentBrush());
+            QCOMPARE(host_->LinkColour(), Theme::Current().AccentBrush());
     }
 
     void hits_data() {
@@ -108,24 +108,24 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, where);
         QFETCH(bool, onLink);
-        m_host->Show(text);
+        host_->Show(text);
         QCOMPARE(Controller()->Links()->size() > 0, true);
         const Brenvik::DetectedLink& link = *Controller()->Links()->last();
         QPointF point;
         if (where == u"first")
-            point = m_host->CentreOf(link.Start);
+            point = host_->CentreOf(link.Start);
         else if (where == u"last")
-            point = m_host->CentreOf(link.End() - 1);
+            point = host_->CentreOf(link.End() - 1);
         else if (where == u"end")
-            point = m_host->CaretBefore(link.End()).center() - QPointF(1.5, 0);
+            point = host_->CaretBefore(link.End()).center() - QPointF(1.5, 0);
         else if (where == u"before")
-            point = m_host->CentreOf(link.Start - 2);
+            point = host_->CentreOf(link.Start - 2);
         else if (where == u"right of end")
-            point = m_host->CaretBefore(link.End()).center() + QPointF(6, 0);
+            point = host_->CaretBefore(link.End()).center() + QPointF(6, 0);
         else
-            point = {20, m_host->Block()->height() + 30};
+            point = {20, host_->Block()->height() + 30};
         if (where == u"right of end")
-            QVERIFY(point.x() < m_host->Block()->width());
+            QVERIFY(point.x() < host_->Block()->width());
         const std::optional<Brenvik::DetectedLink> hit = Controller()->LinkAt(point);
         QCOMPARE(hit.has_value(), onLink);
         if (onLink)
@@ -147,18 +147,17 @@ private slots:
     void hitsEachOfSeveralLinks() {
         QFETCH(QString, text);
         QFETCH(bool, isLocationField);
-        m_host->Show(text, isLocationField);
+        host_->Show(text, isLocationField);
         const Brenvik::List<Brenvik::DetectedLink>& links = Controller()->Links();
         QVERIFY(links->size() >= 3);
         for (qsizetype n = 0; n < links->size(); ++n) {
             const Brenvik::DetectedLink& link = *links->at(n);
-            const QPointF points[] = {m_host->CentreOf(link.Start),
-                                      m_host->CentreOf(link.End() - 1),
-                                      m_host->CaretBefore(link.End()).center() - QPointF(1.5, 0)};
+            const QPointF points[] = {host_->CentreOf(link.Start), host_->CentreOf(link.End() - 1),
+                                      host_->CaretBefore(link.End()).center() - QPointF(1.5, 0)};
             for (const QPointF point : points)
                 QCOMPARE(Controller()->LinkAt(point), std::optional(link));
             if (n + 1 < links->size() && link.End() < links->at(n + 1)->Start)
-                QCOMPARE(Controller()->LinkAt(m_host->CentreOf(link.End())), std::nullopt);
+                QCOMPARE(Controller()->LinkAt(host_->CentreOf(link.End())), std::nullopt);
         }
     }
 
@@ -175,65 +174,65 @@ private slots:
     void release() {
         QFETCH(QString, how);
         QFETCH(QStringList, received);
-        m_host->Show(Headquarters);
-        const QPointF onLink = m_host->CentreOf(HeadquartersStart + 3);
+        host_->Show(Headquarters);
+        const QPointF onLink = host_->CentreOf(HeadquartersStart + 3);
         if (how == u"right") {
             Click(onLink, Qt::RightButton);
         } else if (how == u"middle") {
             Click(onLink, Qt::MiddleButton);
         } else if (how == u"select") {
-            QQuickView& view = m_host->View();
-            QTest::mousePress(&view, Qt::LeftButton, {}, m_host->InView(m_host->CentreOf(0)));
-            QTest::mouseMove(&view, m_host->InView(m_host->CentreOf(2)));
-            QTest::mouseMove(&view, m_host->InView(onLink));
-            QTest::mouseRelease(&view, Qt::LeftButton, {}, m_host->InView(onLink));
-            QVERIFY(!m_host->Block()->property("selectedText").toString().isEmpty());
+            QQuickView& view = host_->View();
+            QTest::mousePress(&view, Qt::LeftButton, {}, host_->InView(host_->CentreOf(0)));
+            QTest::mouseMove(&view, host_->InView(host_->CentreOf(2)));
+            QTest::mouseMove(&view, host_->InView(onLink));
+            QTest::mouseRelease(&view, Qt::LeftButton, {}, host_->InView(onLink));
+            QVERIFY(!host_->Block()->property("selectedText").toString().isEmpty());
         } else if (how == u"refused") {
-            m_owner.Enabled = false;
+            owner_.Enabled = false;
             Click(onLink);
         } else if (how == u"beside") {
-            Click(m_host->CentreOf(1));
+            Click(host_->CentreOf(1));
         } else {
             Click(onLink);
         }
-        QCOMPARE(m_owner.Received, received);
+        QCOMPARE(owner_.Received, received);
     }
 
     void newCommandAloneKeepsRunsAndServesNextRelease() {
-        m_host->Show(Headquarters);
-        const QString runs = m_host->Runs();
+        host_->Show(Headquarters);
+        const QString runs = host_->Runs();
         const Brenvik::List<Brenvik::DetectedLink> links = Controller()->Links();
         LinkCommandOwner other;
-        m_host->Block()->setProperty("linkCommand", QVariant::fromValue(other.OpenCommand()));
-        QCOMPARE(m_host->Runs(), runs);
+        host_->Block()->setProperty("linkCommand", QVariant::fromValue(other.OpenCommand()));
+        QCOMPARE(host_->Runs(), runs);
         QVERIFY(Controller()->Links() == links);
-        Click(m_host->CentreOf(HeadquartersStart));
+        Click(host_->CentreOf(HeadquartersStart));
         QCOMPARE(other.Received, QStringList{HeadquartersLink});
-        QVERIFY(m_owner.Received.isEmpty());
+        QVERIFY(owner_.Received.isEmpty());
     }
 
     void hover() {
-        m_host->Show(u"근무지: 판교, 여의도 및 강남역"_s);
-        QQuickView& view = m_host->View();
-        QQuickItem* block = m_host->Block();
+        host_->Show(u"근무지: 판교, 여의도 및 강남역"_s);
+        QQuickView& view = host_->View();
+        QQuickItem* block = host_->Block();
         const Qt::CursorShape resting = block->cursor().shape();
         QSignalSpy tips(Controller(), &LinkTextController::toolTipTextChanged);
-        QTest::mouseMove(&view, m_host->InView(m_host->CentreOf(5)));
+        QTest::mouseMove(&view, host_->InView(host_->CentreOf(5)));
         QTRY_COMPARE(Controller()->ToolTipText(), u"지도에서 검색: 판교"_s);
         QCOMPARE(block->cursor().shape(), Qt::PointingHandCursor);
-        QTest::mouseMove(&view, m_host->InView(m_host->CentreOf(6)));
+        QTest::mouseMove(&view, host_->InView(host_->CentreOf(6)));
         QTest::qWait(20);
         QCOMPARE(tips.size(), 1);
-        QTest::mouseMove(&view, m_host->InView(m_host->CentreOf(10)));
+        QTest::mouseMove(&view, host_->InView(host_->CentreOf(10)));
         QTRY_COMPARE(Controller()->ToolTipText(), u"지도에서 검색: 여의도"_s);
         QCOMPARE(tips.size(), 2);
-        QTest::mouseMove(&view, m_host->InView(m_host->CentreOf(1)));
+        QTest::mouseMove(&view, host_->InView(host_->CentreOf(1)));
         QTRY_COMPARE(Controller()->ToolTipText(), QString());
         QCOMPARE(block->cursor().shape(), resting);
-        QTest::mouseMove(&view, m_host->InView(m_host->CentreOf(2)));
+        QTest::mouseMove(&view, host_->InView(host_->CentreOf(2)));
         QTest::qWait(20);
         QCOMPARE(tips.size(), 3);
-        QTest::mouseMove(&view, m_host->InView(m_host->CentreOf(16)));
+        QTest::mouseMove(&view, host_->InView(host_->CentreOf(16)));
         QTRY_COMPARE(Controller()->ToolTipText(), u"지도에서 검색: 강남역"_s);
         QTest::mouseMove(&view, QPoint(150, 390));
         QTRY_COMPARE(Controller()->ToolTipText(), QString());
@@ -243,56 +242,56 @@ private slots:
 
     // A link's tooltip opens at the pointer, just below it.
     void toolTipOpensAtThePointer() {
-        m_host->Show(u"근무지: 판교, 여의도 및 강남역"_s);
-        const QPointF pointer = m_host->CentreOf(5);
-        QTest::mouseMove(&m_host->View(), m_host->InView(pointer));
+        host_->Show(u"근무지: 판교, 여의도 및 강남역"_s);
+        const QPointF pointer = host_->CentreOf(5);
+        QTest::mouseMove(&host_->View(), host_->InView(pointer));
         QObject* tip = nullptr;
-        for (QObject* child : m_host->Block()->findChildren<QObject*>())
+        for (QObject* child : host_->Block()->findChildren<QObject*>())
             tip = child->inherits("QQuickToolTip") ? child : tip;
         QVERIFY(tip);
         QTRY_VERIFY(tip->property("opened").toBool());
         auto* content = tip->property("contentItem").value<QQuickItem*>();
-        const QPointF shown = content->mapToItem(m_host->Block(), QPointF());
+        const QPointF shown = content->mapToItem(host_->Block(), QPointF());
         // The pointer moved to whole pixels of the view.
         QVERIFY(qAbs(shown.x() - tip->property("leftPadding").toReal() - pointer.x()) < 1);
         QVERIFY(shown.y() > pointer.y());
-        QTest::mouseMove(&m_host->View(), QPoint(150, 390));
+        QTest::mouseMove(&host_->View(), QPoint(150, 390));
         QTRY_VERIFY(!tip->property("visible").toBool());
     }
 
     void exitClearsHoveredLink() {
-        m_host->Show(Headquarters);
-        Controller()->PointerMoved(m_host->CentreOf(HeadquartersStart));
+        host_->Show(Headquarters);
+        Controller()->PointerMoved(host_->CentreOf(HeadquartersStart));
         QVERIFY(Controller()->HoveredLink().has_value());
         Controller()->PointerExited();
         QVERIFY(!Controller()->HoveredLink().has_value());
         QCOMPARE(Controller()->ToolTipText(), QString());
-        QCOMPARE(m_host->Block()->cursor().shape(), Qt::IBeamCursor);
+        QCOMPARE(host_->Block()->cursor().shape(), Qt::IBeamCursor);
     }
 
     void rebuildForgetsHoveredLink() {
-        m_host->Show(Headquarters);
-        Controller()->PointerMoved(m_host->CentreOf(HeadquartersStart));
+        host_->Show(Headquarters);
+        Controller()->PointerMoved(host_->CentreOf(HeadquartersStart));
         QVERIFY(Controller()->HoveredLink().has_value());
-        m_host->Show(Headquarters, true);
+        host_->Show(Headquarters, true);
         QVERIFY(!Controller()->HoveredLink().has_value());
     }
 
     void themeSwitchRecoloursLinks() {
-        m_host->Show(Headquarters);
-        QCOMPARE(m_host->LinkColour(), Theme::ColorOf(Theme::Key::AccentBrush, false));
+        host_->Show(Headquarters);
+        QCOMPARE(host_->LinkColour(), Theme::ColorOf(Theme::Key::AccentBrush, false));
         UsePalette(true);
-        QCOMPARE(m_host->LinkColour(), Theme::ColorOf(Theme::Key::AccentBrush, true));
-        QCOMPARE(m_host->Runs(), u"본사는 |[서울특별시 강남구 테헤란로 152]|에 있습니다."_s);
+        QCOMPARE(host_->LinkColour(), Theme::ColorOf(Theme::Key::AccentBrush, true));
+        QCOMPARE(host_->Runs(), u"본사는 |[서울특별시 강남구 테헤란로 152]|에 있습니다."_s);
         UsePalette(false);
-        QCOMPARE(m_host->LinkColour(), Theme::ColorOf(Theme::Key::AccentBrush, false));
+        QCOMPARE(host_->LinkColour(), Theme::ColorOf(Theme::Key::AccentBrush, false));
     }
 
     void showsTextNeverAsMarkup() {
         const QString text = u"<b>굵게</b> &lt; <img src=\"http://127.0.0.1:9/x.png\">"_s;
-        m_host->Show(text);
-        QCOMPARE(m_host->Document()->toPlainText(), text);
-        QCOMPARE(m_host->Runs(), text);
+        host_->Show(text);
+        QCOMPARE(host_->Document()->toPlainText(), text);
+        QCOMPARE(host_->Runs(), text);
     }
 };
 

@@ -17,29 +17,29 @@
 class LinkTextHost {
 public:
     LinkTextHost() {
-        Brenvik::PrepareQmlEngine(*m_view.engine());
-        m_view.setSource(
+        Brenvik::PrepareQmlEngine(*view_.engine());
+        view_.setSource(
             QUrl::fromLocalFile(QStringLiteral(BRENVIK_FIXTURE_DIR "/LinkTextHost.qml")));
-        if (m_view.status() != QQuickView::Ready)
-            qFatal("%s", qPrintable(m_view.errors().value(0).toString()));
-        m_block = m_view.rootObject()->findChild<QQuickItem*>(QStringLiteral("block"));
-        m_view.show();
-        if (!QTest::qWaitForWindowExposed(&m_view))
+        if (view_.status() != QQuickView::Ready)
+            qFatal("%s", qPrintable(view_.errors().value(0).toString()));
+        block_ = view_.rootObject()->findChild<QQuickItem*>(QStringLiteral("block"));
+        view_.show();
+        if (!QTest::qWaitForWindowExposed(&view_))
             qFatal("window not exposed");
     }
 
-    QQuickView& View() { return m_view; }
-    QQuickItem* Block() const { return m_block; }
+    QQuickView& View() { return view_; }
+    QQuickItem* Block() const { return block_; }
     Brenvik::LinkTextController* Controller() const {
-        return m_block->property("controller").value<Brenvik::LinkTextController*>();
+        return block_->property("controller").value<Brenvik::LinkTextController*>();
     }
     QTextDocument* Document() const {
-        return m_block->property("textDocument").value<QQuickTextDocument*>()->textDocument();
+        return block_->property("textDocument").value<QQuickTextDocument*>()->textDocument();
     }
 
     void Show(const QString& text, bool isLocationField = false) {
-        m_block->setProperty("isLocationField", isLocationField);
-        m_block->setProperty("linkText", text);
+        block_->setProperty("isLocationField", isLocationField);
+        block_->setProperty("linkText", text);
     }
 
     // The shown text with every underlined run in brackets and runs split by '|'.
@@ -80,7 +80,7 @@ public:
     // The caret rectangle before a character, in the block's coordinates.
     QRectF CaretBefore(int position) const {
         QRectF rectangle;
-        QMetaObject::invokeMethod(m_block, "positionToRectangle", Q_RETURN_ARG(QRectF, rectangle),
+        QMetaObject::invokeMethod(block_, "positionToRectangle", Q_RETURN_ARG(QRectF, rectangle),
                                   Q_ARG(int, position));
         return rectangle;
     }
@@ -89,11 +89,11 @@ public:
         const QRectF after = CaretBefore(position + 1);
         return {(before.x() + after.x()) / 2, before.center().y()};
     }
-    QPoint InView(QPointF point) const { return m_block->mapToScene(point).toPoint(); }
+    QPoint InView(QPointF point) const { return block_->mapToScene(point).toPoint(); }
 
 private:
-    QQuickView m_view;
-    QQuickItem* m_block = nullptr;
+    QQuickView view_;
+    QQuickItem* block_ = nullptr;
 };
 
 // Owns a link command that records its queries and can be refused.
@@ -106,10 +106,10 @@ public:
     void Open(QString query) { Received.append(query); }
     bool CanOpen() const { return Enabled; }
     Brenvik::Command* OpenCommand() {
-        return Brenvik::Command::Lazy(m_command, this, &LinkCommandOwner::Open,
+        return Brenvik::Command::Lazy(command_, this, &LinkCommandOwner::Open,
                                       &LinkCommandOwner::CanOpen);
     }
 
 private:
-    Brenvik::Command* m_command = nullptr;
+    Brenvik::Command* command_ = nullptr;
 };

@@ -157,9 +157,9 @@ private:
     // A page in map mode over `groups`, shown in a map view whose page has loaded and taken its
     // first four calls; null when any step fails.
     std::shared_ptr<BrowsePageViewModel> ShowMap(const QList<GroupInfo>& groups);
-    QQuickItem* WebView() const { return m_view->property("webView").value<QQuickItem*>(); }
+    QQuickItem* WebView() const { return view_->property("webView").value<QQuickItem*>(); }
     MapViewController* Controller() const {
-        return m_view->property("controller").value<MapViewController*>();
+        return view_->property("controller").value<MapViewController*>();
     }
     bool WaitLoaded() {
         return QTest::qWaitFor([&] { return WebView() && Controller()->IsPageLoaded(); },
@@ -172,54 +172,54 @@ private:
         return QTest::qWaitFor([&] { return Calls().size() >= count; }, LoadTimeout) &&
                Calls().size() == count;
     }
-    ViewModelBase* CurrentPage() const { return m_shell->CurrentPage(); }
+    ViewModelBase* CurrentPage() const { return shell_->CurrentPage(); }
 
-    QQmlEngine m_engine;
-    PageScript m_script{m_engine};
-    std::unique_ptr<PageFixture> m_fixture;
-    std::unique_ptr<ShellViewModel> m_shell;
-    std::unique_ptr<QQuickWindow> m_window;
-    QList<std::shared_ptr<BrowsePageViewModel>> m_pages;
-    QQuickItem* m_view = nullptr;
-    QList<QUrl> m_opened;
+    QQmlEngine engine_;
+    PageScript script_{engine_};
+    std::unique_ptr<PageFixture> fixture_;
+    std::unique_ptr<ShellViewModel> shell_;
+    std::unique_ptr<QQuickWindow> window_;
+    QList<std::shared_ptr<BrowsePageViewModel>> pages_;
+    QQuickItem* view_ = nullptr;
+    QList<QUrl> opened_;
 };
 
 void MapWebViewTest::initTestCase() {
-    PrepareQmlEngine(m_engine);
-    ExternalAddress::SetLauncher([this](const QUrl& address) { m_opened.append(address); });
+    PrepareQmlEngine(engine_);
+    ExternalAddress::SetLauncher([this](const QUrl& address) { opened_.append(address); });
     SetDarkPalette(false);
 }
 
 void MapWebViewTest::init() {
-    m_opened.clear();
+    opened_.clear();
     RequestsBefore = 0;
     RequestsBefore = MapPageRequests();
-    m_fixture = std::make_unique<PageFixture>();
-    m_shell = std::make_unique<ShellViewModel>(
-        ShellViewModel::Environment{.DefaultAddress = m_fixture->peer->BaseUrl().toString(),
+    fixture_ = std::make_unique<PageFixture>();
+    shell_ = std::make_unique<ShellViewModel>(
+        ShellViewModel::Environment{.DefaultAddress = fixture_->peer->BaseUrl().toString(),
                                     .Now = [] { return std::chrono::steady_clock::now(); },
                                     .Pages = {}});
-    m_window = std::make_unique<QQuickWindow>();
-    m_window->resize(420, 860);
+    window_ = std::make_unique<QQuickWindow>();
+    window_->resize(420, 860);
 }
 
 void MapWebViewTest::cleanup() {
-    delete m_view;
-    m_view = nullptr;
-    m_window.reset();
-    m_pages.clear();
-    m_shell.reset();
+    delete view_;
+    view_ = nullptr;
+    window_.reset();
+    pages_.clear();
+    shell_.reset();
     DeletePages();
-    m_fixture.reset();
+    fixture_.reset();
     ServeWebPages(WebTestSetUp::Pages());
     SetDarkPalette(false);
 }
 
 std::shared_ptr<BrowsePageViewModel> MapWebViewTest::MakePage(const QList<GroupInfo>& groups,
                                                               bool map) {
-    m_fixture->peer->SetContent(ContentOf(groups));
-    auto page = MakeShared<BrowsePageViewModel>(m_shell.get(), m_fixture->Client(), false);
-    m_pages << page;
+    fixture_->peer->SetContent(ContentOf(groups));
+    auto page = MakeShared<BrowsePageViewModel>(shell_.get(), fixture_->Client(), false);
+    pages_ << page;
     bool settled = QTest::qWaitFor([&] { return !page->IsBusy() && page->Items().Count(); }, 5000);
     if (settled && map) {
         page->ShowOnMap();
@@ -230,7 +230,7 @@ std::shared_ptr<BrowsePageViewModel> MapWebViewTest::MakePage(const QList<GroupI
 }
 
 QQuickItem* MapWebViewTest::MakeView(BrowsePageViewModel* vm, QQmlComponent* webView) {
-    QQmlComponent component(&m_engine, ViewUrl);
+    QQmlComponent component(&engine_, ViewUrl);
     QVariantMap properties{{u"vm"_s, QVariant::fromValue(vm)}};
     if (webView)
         properties.insert(u"webViewComponent"_s, QVariant::fromValue(webView));
@@ -241,24 +241,24 @@ QQuickItem* MapWebViewTest::MakeView(BrowsePageViewModel* vm, QQmlComponent* web
 }
 
 void MapWebViewTest::Show() {
-    m_view->setParentItem(m_window->contentItem());
-    m_view->setSize(m_window->size());
-    m_window->show();
+    view_->setParentItem(window_->contentItem());
+    view_->setSize(window_->size());
+    window_->show();
 }
 
 std::shared_ptr<BrowsePageViewModel> MapWebViewTest::ShowMap(const QList<GroupInfo>& groups) {
     auto page = MakePage(groups, true);
     if (!page)
         return nullptr;
-    m_view = MakeView(page.get());
-    if (!m_view)
+    view_ = MakeView(page.get());
+    if (!view_)
         return nullptr;
     Show();
     return WaitLoaded() && WaitCalls(4) ? page : nullptr;
 }
 
 QString MapWebViewTest::Eval(const QString& script) {
-    return m_script.Run(WebView(), script, LoadTimeout);
+    return script_.Run(WebView(), script, LoadTimeout);
 }
 
 QJsonArray MapWebViewTest::Calls() {
@@ -269,12 +269,12 @@ QJsonArray MapWebViewTest::Calls() {
 void MapWebViewTest::noWebViewBeforeMapMode() {
     const auto page = MakePage(HostileGroups(), false);
     QVERIFY(page);
-    m_view = MakeView(page.get());
-    QVERIFY(m_view);
+    view_ = MakeView(page.get());
+    QVERIFY(view_);
     Show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_view->setVisible(false);
-    m_view->setVisible(true);
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    view_->setVisible(false);
+    view_->setVisible(true);
     QTest::qWait(300);
     QVERIFY(!WebView());
     QCOMPARE(MapPageRequests(), 0);
@@ -311,7 +311,7 @@ void MapWebViewTest::resultsAndThemePushWithoutReload() {
     QVERIFY(page);
     QQuickItem* const web = WebView();
 
-    m_fixture->peer->SetContent(ContentOf({Group(u"n1"_s, u"새 모임"_s, 35.1, 129.0)}));
+    fixture_->peer->SetContent(ContentOf({Group(u"n1"_s, u"새 모임"_s, 35.1, 129.0)}));
     QCoro::waitFor(page->RefreshAsync());
     QVERIFY(WaitCalls(6));
     QJsonArray calls = Calls();
@@ -350,24 +350,24 @@ void MapWebViewTest::markerClickOpensGroup() {
             .object();
     QVERIFY(!at.isEmpty());
     const QPoint point(qRound(at.value(u"x"_s).toDouble()), qRound(at.value(u"y"_s).toDouble()));
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, point);
+    QTest::mouseClick(window_.get(), Qt::LeftButton, {}, point);
 
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<GroupDetailViewModel*>(CurrentPage()), LoadTimeout);
     QCOMPARE(qobject_cast<GroupDetailViewModel*>(CurrentPage())->Group()->Id, u"g4"_s);
-    QCOMPARE(m_shell->BackStack().size(), 1);
+    QCOMPARE(shell_->BackStack().size(), 1);
     QTest::qWait(200);
     QCOMPARE(WebView()->property("url").toUrl(), MapViewController().address());
     QCOMPARE(MapPageRequests(), 1);
-    QVERIFY(m_opened.isEmpty());
+    QVERIFY(opened_.isEmpty());
 }
 
 void MapWebViewTest::foreignLinksLeaveOnlyByClick() {
     const auto page = ShowMap(HostileGroups());
     QVERIFY(page);
-    const NavigationWatch navigations(m_engine, WebView());
+    const NavigationWatch navigations(engine_, WebView());
     Eval(u"location.href = 'https://example.org/by-script'"_s);
     QVERIFY(navigations.WaitFor(QUrl(u"https://example.org/by-script"_s), LoadTimeout));
-    QVERIFY(m_opened.isEmpty());
+    QVERIFY(opened_.isEmpty());
 
     Eval(uR"((function () {
         const link = document.createElement("a");
@@ -377,11 +377,11 @@ void MapWebViewTest::foreignLinksLeaveOnlyByClick() {
     })())"_s);
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
-            QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(20, 20));
-            return !m_opened.isEmpty();
+            QTest::mouseClick(window_.get(), Qt::LeftButton, {}, QPoint(20, 20));
+            return !opened_.isEmpty();
         }(),
         LoadTimeout);
-    for (const QUrl& opened : m_opened)
+    for (const QUrl& opened : opened_)
         QCOMPARE(opened, QUrl(u"https://example.org/clicked"_s));
     QCOMPARE(WebView()->property("url").toUrl(), MapViewController().address());
     QCOMPARE(MapPageRequests(), 1);
@@ -422,7 +422,7 @@ void MapWebViewTest::channelMessages() {
     } else {
         QVERIFY(group);
         QCOMPARE(group->Group()->Id, opened);
-        QCOMPARE(m_shell->BackStack().size(), 1);
+        QCOMPARE(shell_->BackStack().size(), 1);
     }
 }
 
@@ -431,16 +431,16 @@ void MapWebViewTest::replacedViewModelPushesNothingMore() {
     QVERIFY(first);
     const auto second = MakePage({Group(u"s1"_s, u"둘째"_s, 33.5, 126.5)}, true);
     QVERIFY(second);
-    m_view->setProperty("vm", QVariant::fromValue(second.get()));
+    view_->setProperty("vm", QVariant::fromValue(second.get()));
     QTest::qWait(200);
     QCOMPARE(Calls().size(), 4);
 
-    m_fixture->peer->SetContent(ContentOf({Group(u"x1"_s, u"첫째"_s, 36.0, 128.0)}));
+    fixture_->peer->SetContent(ContentOf({Group(u"x1"_s, u"첫째"_s, 36.0, 128.0)}));
     QCoro::waitFor(first->RefreshAsync());
     QTest::qWait(300);
     QCOMPARE(Calls().size(), 4);
 
-    m_fixture->peer->SetContent(ContentOf({Group(u"s2"_s, u"둘째 새"_s, 33.4, 126.4)}));
+    fixture_->peer->SetContent(ContentOf({Group(u"s2"_s, u"둘째 새"_s, 33.4, 126.4)}));
     QCoro::waitFor(second->RefreshAsync());
     QVERIFY(WaitCalls(6));
     QCOMPARE(MarkerIds(Calls()[5]), QStringList{u"s2"_s});
@@ -453,7 +453,7 @@ void MapWebViewTest::pageWithoutBridgeFailsSilently() {
     WebTestSetUp::Pages().Route("GET", MapPath.toByteArray(), bare);
     const auto page = MakePage(HostileGroups(), true);
     QVERIFY(page);
-    m_view = MakeView(page.get());
+    view_ = MakeView(page.get());
     Show();
     QTest::failOnWarning(QRegularExpression(u"."_s));
     QVERIFY(WaitLoaded());
@@ -461,30 +461,30 @@ void MapWebViewTest::pageWithoutBridgeFailsSilently() {
     QCoro::waitFor(page->RefreshAsync());
     QTest::qWait(300);
     QCOMPARE(Eval(u"document.title"_s), u"bare"_s);
-    QCOMPARE(m_view->property("failure").toString(), QString());
+    QCOMPARE(view_->property("failure").toString(), QString());
     QCOMPARE(MapPageRequests(), 1);
 }
 
 void MapWebViewTest::failedCreationShowsTextAndRetries() {
-    QQmlComponent broken(&m_engine);
+    QQmlComponent broken(&engine_);
     broken.setData("import QtQuick\nNoSuchType {}\n", QUrl(u"qrc:/broken.qml"_s));
     const auto page = MakePage(HostileGroups(), true);
     QVERIFY(page);
-    m_view = MakeView(page.get(), &broken);
-    QVERIFY(m_view);
-    const QString failure = m_view->property("failure").toString();
+    view_ = MakeView(page.get(), &broken);
+    QVERIFY(view_);
+    const QString failure = view_->property("failure").toString();
     QVERIFY(failure.startsWith(MapViewController::FailurePrefix));
     QVERIFY(failure.endsWith(MapViewController::FailureSuffix));
     QVERIFY(failure.contains(u"NoSuchType"_s));
     QVERIFY(!WebView());
 
-    QQmlComponent working(&m_engine);
+    QQmlComponent working(&engine_);
     working.setData("import QtQuick\nItem { property url url; property QtObject controller }\n",
                     QUrl(u"qrc:/working.qml"_s));
-    m_view->setProperty("webViewComponent", QVariant::fromValue(&working));
-    m_view->setVisible(false);
+    view_->setProperty("webViewComponent", QVariant::fromValue(&working));
+    view_->setVisible(false);
     QVERIFY(WebView());
-    QCOMPARE(m_view->property("failure").toString(), QString());
+    QCOMPARE(view_->property("failure").toString(), QString());
     QCOMPARE(WebView()->property("url").toUrl(), MapViewController().address());
 }
 
@@ -525,7 +525,7 @@ void MapWebViewTest::screenshots() {
         QImage image;
         const bool drawn = QTest::qWaitFor(
             [&] {
-                image = m_window->grabWindow();
+                image = window_->grabWindow();
                 return std::all_of(markers.begin(), markers.end(), [&](const auto& marker) {
                     return image.pixelColor(marker.first) == marker.second;
                 });
@@ -534,8 +534,8 @@ void MapWebViewTest::screenshots() {
         QVERIFY2(drawn, dark ? "dark" : "light");
         const QString name = dark ? u"map-dark.png"_s : u"map-light.png"_s;
         QVERIFY(image.save(QDir(folder).filePath(name)));
-        delete m_view;
-        m_view = nullptr;
+        delete view_;
+        view_ = nullptr;
     }
 }
 
@@ -587,10 +587,10 @@ void MapWebViewTest::sampleGroupsSpreadAndStandOut() {
         }
         const QString folder = QStringLiteral(BRENVIK_SCREENSHOT_DIR);
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(m_window->grabWindow().save(
+        QVERIFY(window_->grabWindow().save(
             QDir(folder).filePath(dark ? u"sample-map-dark.png"_s : u"sample-map-light.png"_s)));
-        delete m_view;
-        m_view = nullptr;
+        delete view_;
+        view_ = nullptr;
     }
 }
 

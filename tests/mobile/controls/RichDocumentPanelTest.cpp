@@ -39,24 +39,24 @@ class RichDocumentPanelTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QQuickView> m_view;
-    DocumentPanelBuilder* m_panel = nullptr;
+    std::unique_ptr<QQuickView> view_;
+    DocumentPanelBuilder* panel_ = nullptr;
 
     void Show(const Ref<EntryDocument>& document, double panelWidth = 300) {
-        QSignalSpy rebuilt(m_panel, &DocumentPanelBuilder::blocksChanged);
-        m_panel->setWidth(panelWidth);
-        m_panel->setProperty("document", QVariant::fromValue(document));
+        QSignalSpy rebuilt(panel_, &DocumentPanelBuilder::blocksChanged);
+        panel_->setWidth(panelWidth);
+        panel_->setProperty("document", QVariant::fromValue(document));
         QVERIFY(rebuilt.wait(2000));
         // Frames enough for nested grids to settle.
         for (int frame = 0; frame < 3; ++frame) {
-            m_view->grabWindow();
+            view_->grabWindow();
             QCoreApplication::processEvents();
         }
     }
     // Every item under the panel, depth first.
     QList<QQuickItem*> Items() const {
         QList<QQuickItem*> items;
-        QList<QQuickItem*> pending{m_panel};
+        QList<QQuickItem*> pending{panel_};
         while (!pending.isEmpty()) {
             QQuickItem* item = pending.takeFirst();
             items.append(item);
@@ -98,29 +98,29 @@ private:
         QRectF before;
         QMetaObject::invokeMethod(text, "positionToRectangle", Q_RETURN_ARG(QRectF, before),
                                   Q_ARG(int, controller->Links()->first()->Start + 1));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
+        QTest::mouseClick(view_.get(), Qt::LeftButton, {},
                           text->mapToScene(before.center()).toPoint());
     }
 
 private slots:
     void init() {
         QTest::failOnWarning(QRegularExpression(u"."_s));
-        m_view = std::make_unique<QQuickView>();
-        PrepareQmlEngine(*m_view->engine());
-        m_view->setSource(
+        view_ = std::make_unique<QQuickView>();
+        PrepareQmlEngine(*view_->engine());
+        view_->setSource(
             QUrl::fromLocalFile(QStringLiteral(BRENVIK_FIXTURE_DIR "/DocumentPanelHost.qml")));
-        QCOMPARE(m_view->status(), QQuickView::Ready);
-        m_panel = m_view->rootObject()->findChild<DocumentPanelBuilder*>(u"panel"_s);
-        QVERIFY(m_panel);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QCOMPARE(view_->status(), QQuickView::Ready);
+        panel_ = view_->rootObject()->findChild<DocumentPanelBuilder*>(u"panel"_s);
+        QVERIFY(panel_);
+        view_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
     }
-    void cleanup() { m_view.reset(); }
+    void cleanup() { view_.reset(); }
 
     void noDocumentShowsNothing() {
         QTest::qWait(50);
-        QVERIFY(m_panel->BlockNodes().isEmpty());
-        QCOMPARE(m_panel->height(), 0.0);
+        QVERIFY(panel_->BlockNodes().isEmpty());
+        QCOMPARE(panel_->height(), 0.0);
         QVERIFY(Texts().isEmpty());
     }
 
@@ -148,10 +148,10 @@ private slots:
         QCOMPARE(separator->property("color").value<QColor>(),
                  Theme::Current().SecondaryTextBrush());
         QCOMPARE(separator->property("font").value<QFont>().pixelSize(), 12);
-        const qreal separatorY = separator->mapToItem(m_panel, QPointF()).y();
-        QVERIFY(heading->mapToItem(m_panel, QPointF()).y() < separatorY);
-        QVERIFY(separatorY < strong->mapToItem(m_panel, QPointF()).y());
-        QCOMPARE(m_panel->height(), strong->mapToItem(m_panel, QPointF()).y() + 20);
+        const qreal separatorY = separator->mapToItem(panel_, QPointF()).y();
+        QVERIFY(heading->mapToItem(panel_, QPointF()).y() < separatorY);
+        QVERIFY(separatorY < strong->mapToItem(panel_, QPointF()).y());
+        QCOMPARE(panel_->height(), strong->mapToItem(panel_, QPointF()).y() + 20);
     }
 
     void columnWidths_data() {
@@ -201,9 +201,9 @@ private slots:
             return;
         // A sideways wheel turn, as a touchpad or a tilting wheel sends it.
         const QPointF at = scroller->mapToScene({scroller->width() / 2, 10});
-        QWheelEvent wheel(at, m_view->mapToGlobal(at), {}, {-120, 0}, Qt::NoButton, {},
+        QWheelEvent wheel(at, view_->mapToGlobal(at), {}, {-120, 0}, Qt::NoButton, {},
                           Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(m_view.get(), &wheel);
+        QCoreApplication::sendEvent(view_.get(), &wheel);
         QTRY_VERIFY(scroller->property("contentX").toDouble() > 0);
         QVERIFY(scroller->property("contentX").toDouble() <= natural + 1 - panelWidth);
     }
@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(c->height(), d->height() + f->height());
         QCOMPARE(a->width(), c->width() + d->width());
         QCOMPARE(g->x() + g->width(), static_cast<QQuickItem*>(g->parentItem())->width());
-        const QImage image = m_view->grabWindow();
+        const QImage image = view_->grabWindow();
         const double right = c->width() - 1;
         const double bottom = d->height() - 1;
         // The line right of column 0: none inside A, unbroken beside C.
@@ -246,7 +246,7 @@ private slots:
 
     void nestedTableStretchesAndItsLinkReachesTheCommand() {
         LinkCommandOwner owner;
-        m_panel->SetLinkCommand(owner.OpenCommand());
+        panel_->SetLinkCommand(owner.OpenCommand());
         const Ref<DocumentBlock> inner =
             Table({{Cell(u"내부"_s)}, {CellOfBlocks({Paragraph(Address)})}});
         Show(DocumentOf(
@@ -265,17 +265,17 @@ private slots:
     void severalChangesRebuildOnce() {
         Show(DocumentOf({Paragraph(Address)}));
         LinkCommandOwner owner;
-        QSignalSpy rebuilds(m_panel, &DocumentPanelBuilder::blocksChanged);
+        QSignalSpy rebuilds(panel_, &DocumentPanelBuilder::blocksChanged);
         const Ref<EntryDocument> next = DocumentOf({Paragraph(u"다음: "_s + Address)});
-        m_panel->setProperty("document", QVariant::fromValue(next));
-        m_panel->setProperty("baseFontSize", 15.0);
-        m_panel->SetLinkCommand(owner.OpenCommand());
+        panel_->setProperty("document", QVariant::fromValue(next));
+        panel_->setProperty("baseFontSize", 15.0);
+        panel_->SetLinkCommand(owner.OpenCommand());
         QCOMPARE(rebuilds.count(), 0);
         QTRY_COMPARE(rebuilds.count(), 1);
         // An equal document and unchanged values make no rebuild.
-        m_panel->setProperty("document",
-                             QVariant::fromValue(Ref<EntryDocument>(EntryDocument(*next))));
-        m_panel->setProperty("baseFontSize", 15.0);
+        panel_->setProperty("document",
+                            QVariant::fromValue(Ref<EntryDocument>(EntryDocument(*next))));
+        panel_->setProperty("baseFontSize", 15.0);
         QTest::qWait(50);
         QCOMPARE(rebuilds.count(), 1);
         QQuickItem* text = TextHolding(u"다음: "_s);

@@ -17,15 +17,15 @@ class ScreenCallbacksTest : public QObject {
     Q_OBJECT
 
 private:
-    ShellFixture m_fixture;
-    std::unique_ptr<ShellViewModel> m_shell;
-    QList<QUrl> m_opened;
-    const QUrl m_address{QStringLiteral("https://example.org/about")};
+    ShellFixture fixture_;
+    std::unique_ptr<ShellViewModel> shell_;
+    QList<QUrl> opened_;
+    const QUrl address_{QStringLiteral("https://example.org/about")};
 
     std::unique_ptr<ConnectPageViewModel> ConnectPage() {
-        return std::make_unique<ConnectPageViewModel>(m_shell.get(), Ref<ConnectionProfile>());
+        return std::make_unique<ConnectPageViewModel>(shell_.get(), Ref<ConnectionProfile>());
     }
-    void Open(ConnectPageViewModel& page) { QCoro::waitFor(page.OpenUri(m_address)); }
+    void Open(ConnectPageViewModel& page) { QCoro::waitFor(page.OpenUri(address_)); }
     // The callbacks attached to `screen`, as a screen's `ScreenCallbacks.viewModel` makes them.
     static ScreenCallbacks* Attached(QObject* screen) {
         return ScreenCallbacks::qmlAttachedProperties(screen);
@@ -33,10 +33,10 @@ private:
 
 private slots:
     void initTestCase() {
-        m_shell = m_fixture.MakeShell();
-        ExternalAddress::SetLauncher([this](const QUrl& address) { m_opened.append(address); });
+        shell_ = fixture_.MakeShell();
+        ExternalAddress::SetLauncher([this](const QUrl& address) { opened_.append(address); });
     }
-    void init() { m_opened.clear(); }
+    void init() { opened_.clear(); }
     void cleanupTestCase() { ExternalAddress::SetLauncher({}); }
 
     void aSecondViewModelGetsTheCallbacksTheFirstKeepsItsOwn() {
@@ -50,7 +50,7 @@ private slots:
         QVERIFY(second->OpenUri && second->CopyText);
         Open(*first);
         Open(*second);
-        QCOMPARE(m_opened, (QList<QUrl>{m_address, m_address}));
+        QCOMPARE(opened_, (QList<QUrl>{address_, address_}));
     }
 
     // Neither an object of another type nor none takes the callbacks from the page that has them,
@@ -62,14 +62,14 @@ private slots:
         auto other = ConnectPage();
         callbacks->setViewModel(page.get());
         for (QObject* object :
-             {static_cast<QObject*>(m_shell.get()), static_cast<QObject*>(nullptr)}) {
+             {static_cast<QObject*>(shell_.get()), static_cast<QObject*>(nullptr)}) {
             callbacks->setViewModel(object);
             QCOMPARE(callbacks->viewModel(), object);
             QVERIFY(!other->OpenUri && !other->CopyText);
             QVERIFY(page->OpenUri && page->CopyText);
             Open(*page);
         }
-        QCOMPARE(m_opened, (QList<QUrl>{m_address, m_address}));
+        QCOMPARE(opened_, (QList<QUrl>{address_, address_}));
     }
 
     void withoutAWindowOrAScreenNothingOpens() {
@@ -78,10 +78,10 @@ private slots:
             QQuickItem loose;
             Attached(&loose)->setViewModel(page.get());
             Open(*page);
-            QCOMPARE(m_opened.size(), 0);
+            QCOMPARE(opened_.size(), 0);
         }
         Open(*page); // the screen is gone
-        QCOMPARE(m_opened.size(), 0);
+        QCOMPARE(opened_.size(), 0);
     }
 
     void copiesThroughTheClipboardOnlyWhenShown() {
@@ -103,7 +103,7 @@ private slots:
         Attached(window.contentItem())->setViewModel(page.get());
         QCoro::waitFor(page->OpenUri(QUrl(QStringLiteral("javascript:alert(1)"))));
         QCoro::waitFor(page->OpenUri(QUrl(QStringLiteral("file:///etc/passwd"))));
-        QCOMPARE(m_opened.size(), 0);
+        QCOMPARE(opened_.size(), 0);
     }
 };
 

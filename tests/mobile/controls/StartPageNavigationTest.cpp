@@ -11,10 +11,10 @@ class StartPageNavigationTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        ExternalAddress::SetLauncher([this](const QUrl& address) { m_opened.append(address); });
+        ExternalAddress::SetLauncher([this](const QUrl& address) { opened_.append(address); });
     }
     void cleanupTestCase() { ExternalAddress::SetLauncher({}); }
-    void init() { m_opened.clear(); }
+    void init() { opened_.clear(); }
 
     void addressByTheme() {
         const StartPageNavigation navigation;
@@ -24,7 +24,7 @@ private slots:
         // The page's own addresses pass its filter in both themes.
         QVERIFY(navigation.allows(navigation.address(false), true, false));
         QVERIFY(navigation.allows(navigation.address(true), true, true));
-        QVERIFY(m_opened.isEmpty());
+        QVERIFY(opened_.isEmpty());
     }
 
     void allows_data() {
@@ -55,7 +55,7 @@ private slots:
         QFETCH(bool, launched);
         const QUrl url(target, QUrl::StrictMode);
         QCOMPARE(StartPageNavigation().allows(url, mainFrame, userClicked), allowed);
-        QCOMPARE(m_opened, launched ? QList<QUrl>{url} : QList<QUrl>{});
+        QCOMPARE(opened_, launched ? QList<QUrl>{url} : QList<QUrl>{});
     }
 
     void failureText() {
@@ -65,7 +65,7 @@ private slots:
     }
 
 private:
-    QList<QUrl> m_opened;
+    QList<QUrl> opened_;
 };
 
 QTEST_GUILESS_MAIN(StartPageNavigationTest)

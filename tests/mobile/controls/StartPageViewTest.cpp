@@ -75,41 +75,41 @@ private slots:
 
 private:
     QQuickItem* MakeView(QQmlComponent* webView = nullptr);
-    QQuickItem* WebView() const { return m_view->property("webView").value<QQuickItem*>(); }
+    QQuickItem* WebView() const { return view_->property("webView").value<QQuickItem*>(); }
     bool Loaded() const;
     // Where the page's link to another site is, in the window; null when it cannot be found.
     QPoint LinkCentre();
 
-    QQmlEngine m_engine;
-    PageScript m_script{m_engine};
-    std::unique_ptr<QQuickWindow> m_window;
-    StartPageViewModel m_vm;
-    QQuickItem* m_view = nullptr;
-    QList<QUrl> m_opened;
+    QQmlEngine engine_;
+    PageScript script_{engine_};
+    std::unique_ptr<QQuickWindow> window_;
+    StartPageViewModel vm_;
+    QQuickItem* view_ = nullptr;
+    QList<QUrl> opened_;
 };
 
 void StartPageViewTest::initTestCase() {
-    PrepareQmlEngine(m_engine);
-    ExternalAddress::SetLauncher([this](const QUrl& address) { m_opened.append(address); });
+    PrepareQmlEngine(engine_);
+    ExternalAddress::SetLauncher([this](const QUrl& address) { opened_.append(address); });
     SetDarkPalette(false);
 }
 
 void StartPageViewTest::init() {
-    m_opened.clear();
-    m_window = std::make_unique<QQuickWindow>();
-    m_window->resize(420, 860);
+    opened_.clear();
+    window_ = std::make_unique<QQuickWindow>();
+    window_->resize(420, 860);
 }
 
 void StartPageViewTest::cleanup() {
-    delete m_view;
-    m_view = nullptr;
-    m_window.reset();
+    delete view_;
+    view_ = nullptr;
+    window_.reset();
     SetDarkPalette(false);
 }
 
 QQuickItem* StartPageViewTest::MakeView(QQmlComponent* webView) {
-    QQmlComponent component(&m_engine, ViewUrl);
-    QVariantMap properties{{u"vm"_s, QVariant::fromValue(&m_vm)}};
+    QQmlComponent component(&engine_, ViewUrl);
+    QVariantMap properties{{u"vm"_s, QVariant::fromValue(&vm_)}};
     if (webView)
         properties.insert(u"webViewComponent"_s, QVariant::fromValue(webView));
     auto* view = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
@@ -126,7 +126,7 @@ bool StartPageViewTest::Loaded() const {
 
 QPoint StartPageViewTest::LinkCentre() {
     const QStringList centre =
-        m_script
+        script_
             .Run(
                 WebView(),
                 u"(function () { const r = document.getElementById('away').getBoundingClientRect();"
@@ -135,59 +135,59 @@ QPoint StartPageViewTest::LinkCentre() {
             .split(u' ');
     if (centre.size() != 2)
         return {};
-    return m_view->mapToScene({centre[0].toDouble(), centre[1].toDouble()}).toPoint();
+    return view_->mapToScene({centre[0].toDouble(), centre[1].toDouble()}).toPoint();
 }
 
 void StartPageViewTest::startPageTemplate() {
-    QCOMPARE(ViewTemplates::ScreenFor(&m_vm), ViewUrl);
+    QCOMPARE(ViewTemplates::ScreenFor(&vm_), ViewUrl);
 }
 
 void StartPageViewTest::loadsThemedPageAfterFirstFrame() {
-    m_view = MakeView();
-    QVERIFY(m_view);
+    view_ = MakeView();
+    QVERIFY(view_);
     QVERIFY(!WebView());
-    m_view->setParentItem(m_window->contentItem());
-    m_view->setSize(m_window->size());
-    m_window->show();
+    view_->setParentItem(window_->contentItem());
+    view_->setSize(window_->size());
+    window_->show();
     QTRY_VERIFY_WITH_TIMEOUT(Loaded(), LoadTimeout);
     QCOMPARE(WebView()->property("url").toUrl(), StartPageNavigation().address(false));
     QVERIFY(StartPageRequests("light") >= 1);
-    QCOMPARE(m_view->property("failure").toString(), QString());
+    QCOMPARE(view_->property("failure").toString(), QString());
 }
 
 // A script's navigation arrives as a link click; only the user's own click reaches the launcher.
 void StartPageViewTest::foreignAddressLeavesOnlyByClickAndPageStays() {
-    m_view = MakeView();
-    m_view->setParentItem(m_window->contentItem());
-    m_view->setSize(m_window->size());
-    m_window->show();
+    view_ = MakeView();
+    view_->setParentItem(window_->contentItem());
+    view_->setSize(window_->size());
+    window_->show();
     QTRY_VERIFY_WITH_TIMEOUT(Loaded(), LoadTimeout);
-    const NavigationWatch navigations(m_engine, WebView());
+    const NavigationWatch navigations(engine_, WebView());
     QVERIFY(QMetaObject::invokeMethod(
         WebView(), "runJavaScript",
         Q_ARG(QString, u"location.href = 'http://127.0.0.1:9/by-script'"_s)));
     QVERIFY(navigations.WaitFor(QUrl(u"http://127.0.0.1:9/by-script"_s), LoadTimeout));
-    QVERIFY(m_opened.isEmpty());
+    QVERIFY(opened_.isEmpty());
 
     const QPoint link = LinkCentre();
     QVERIFY(!link.isNull());
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
-            QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, link);
-            return !m_opened.isEmpty();
+            QTest::mouseClick(window_.get(), Qt::LeftButton, {}, link);
+            return !opened_.isEmpty();
         }(),
         LoadTimeout);
     QTest::qWait(300);
-    for (const QUrl& opened : m_opened)
+    for (const QUrl& opened : opened_)
         QCOMPARE(opened, QUrl(u"https://example.com/brenvik/guide"_s));
     QCOMPARE(WebView()->property("url").toUrl(), StartPageNavigation().address(false));
 }
 
 void StartPageViewTest::secondAttachChangesNothing() {
-    m_view = MakeView();
-    m_view->setParentItem(m_window->contentItem());
-    m_view->setSize(m_window->size());
-    m_window->show();
+    view_ = MakeView();
+    view_->setParentItem(window_->contentItem());
+    view_->setSize(window_->size());
+    window_->show();
     QTRY_VERIFY_WITH_TIMEOUT(Loaded(), LoadTimeout);
     QQuickItem* first = WebView();
     const qsizetype requests = StartPageRequests("light");
@@ -195,20 +195,20 @@ void StartPageViewTest::secondAttachChangesNothing() {
     QQuickWindow other;
     other.resize(420, 860);
     other.show();
-    m_view->setParentItem(other.contentItem());
+    view_->setParentItem(other.contentItem());
     QVERIFY(QTest::qWaitForWindowExposed(&other));
     QTest::qWait(300);
-    m_view->setParentItem(m_window->contentItem());
+    view_->setParentItem(window_->contentItem());
     QTest::qWait(300);
     QCOMPARE(WebView(), first);
     QCOMPARE(StartPageRequests("light"), requests);
 }
 
 void StartPageViewTest::themeSwitchKeepsPageNewViewTakesNewTheme() {
-    m_view = MakeView();
-    m_view->setParentItem(m_window->contentItem());
-    m_view->setSize(m_window->size());
-    m_window->show();
+    view_ = MakeView();
+    view_->setParentItem(window_->contentItem());
+    view_->setSize(window_->size());
+    window_->show();
     QTRY_VERIFY_WITH_TIMEOUT(Loaded(), LoadTimeout);
     const qsizetype requests = StartPageRequests("light");
 
@@ -218,8 +218,8 @@ void StartPageViewTest::themeSwitchKeepsPageNewViewTakesNewTheme() {
     QCOMPARE(StartPageRequests("light"), requests);
 
     QQuickItem* second = MakeView();
-    second->setParentItem(m_window->contentItem());
-    second->setSize(m_window->size());
+    second->setParentItem(window_->contentItem());
+    second->setSize(window_->size());
     QTRY_VERIFY_WITH_TIMEOUT(second->property("webView").value<QQuickItem*>(), LoadTimeout);
     QCOMPARE(second->property("webView").value<QQuickItem*>()->property("url").toUrl(),
              StartPageNavigation().address(true));
@@ -228,26 +228,26 @@ void StartPageViewTest::themeSwitchKeepsPageNewViewTakesNewTheme() {
 }
 
 void StartPageViewTest::failedCreationShowsTextAndRetriesAtNextAttach() {
-    QQmlComponent broken(&m_engine);
+    QQmlComponent broken(&engine_);
     broken.setData("import QtQuick\nNoSuchType {}\n", QUrl(u"qrc:/broken.qml"_s));
-    m_view = MakeView(&broken);
-    QVERIFY(m_view);
-    m_view->setParentItem(m_window->contentItem());
-    m_window->show();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_view->property("failure").toString().isEmpty(), LoadTimeout);
-    const QString failure = m_view->property("failure").toString();
+    view_ = MakeView(&broken);
+    QVERIFY(view_);
+    view_->setParentItem(window_->contentItem());
+    window_->show();
+    QTRY_VERIFY_WITH_TIMEOUT(!view_->property("failure").toString().isEmpty(), LoadTimeout);
+    const QString failure = view_->property("failure").toString();
     QVERIFY(failure.startsWith(StartPageNavigation::FailurePrefix));
     QVERIFY(failure.endsWith(StartPageNavigation::FailureSuffix));
     QVERIFY(failure.contains(u"NoSuchType"_s));
     QVERIFY(!WebView());
 
-    QQmlComponent working(&m_engine);
+    QQmlComponent working(&engine_);
     working.setData("import QtQuick\nItem { property url url }\n", QUrl(u"qrc:/working.qml"_s));
-    m_view->setProperty("webViewComponent", QVariant::fromValue(&working));
-    m_view->setParentItem(nullptr);
-    m_view->setParentItem(m_window->contentItem());
+    view_->setProperty("webViewComponent", QVariant::fromValue(&working));
+    view_->setParentItem(nullptr);
+    view_->setParentItem(window_->contentItem());
     QTRY_VERIFY_WITH_TIMEOUT(WebView(), LoadTimeout);
-    QCOMPARE(m_view->property("failure").toString(), QString());
+    QCOMPARE(view_->property("failure").toString(), QString());
     QCOMPARE(WebView()->property("url").toUrl(), StartPageNavigation().address(false));
 }
 
@@ -257,22 +257,22 @@ void StartPageViewTest::welcomePageInBothThemes() {
     QVERIFY(QDir().mkpath(folder));
     for (const bool dark : {false, true}) {
         SetDarkPalette(dark);
-        m_view = MakeView();
-        m_view->setParentItem(m_window->contentItem());
-        m_view->setSize(m_window->size());
-        m_window->show();
+        view_ = MakeView();
+        view_->setParentItem(window_->contentItem());
+        view_->setSize(window_->size());
+        window_->show();
         QTRY_VERIFY_WITH_TIMEOUT(Loaded(), LoadTimeout);
         const QColor page = Theme::ColorOf(Theme::Key::PageBackgroundBrush, dark);
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->grabWindow().pixelColor(3, m_window->height() - 3),
-                                  page, LoadTimeout);
-        QCOMPARE(m_script.Run(WebView(),
-                              u"String(document.documentElement.scrollWidth <= innerWidth)"_s,
-                              LoadTimeout),
+        QTRY_COMPARE_WITH_TIMEOUT(window_->grabWindow().pixelColor(3, window_->height() - 3), page,
+                                  LoadTimeout);
+        QCOMPARE(script_.Run(WebView(),
+                             u"String(document.documentElement.scrollWidth <= innerWidth)"_s,
+                             LoadTimeout),
                  u"true"_s);
-        QVERIFY(m_window->grabWindow().save(
+        QVERIFY(window_->grabWindow().save(
             QDir(folder).filePath(dark ? u"welcome-dark.png"_s : u"welcome-light.png"_s)));
-        delete m_view;
-        m_view = nullptr;
+        delete view_;
+        view_ = nullptr;
     }
 }
 
@@ -286,17 +286,17 @@ void StartPageViewTest::failedLoadIsLoadedAgainAtNextAttach() {
     engine.addUrlInterceptor(&withoutWebEngine);
     QQmlComponent component(&engine, ViewUrl);
     std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem*>(
-        component.createWithInitialProperties({{u"vm"_s, QVariant::fromValue(&m_vm)}})));
+        component.createWithInitialProperties({{u"vm"_s, QVariant::fromValue(&vm_)}})));
     QVERIFY2(view, qPrintable(component.errorString()));
-    view->setParentItem(m_window->contentItem());
-    m_window->show();
+    view->setParentItem(window_->contentItem());
+    window_->show();
     QTRY_VERIFY_WITH_TIMEOUT(!view->property("failure").toString().isEmpty(), LoadTimeout);
     QVERIFY(view->property("failure").toString().contains(u"StartPageWebView.qml"_s));
     QVERIFY(!view->property("webView").value<QQuickItem*>());
 
     withoutWebEngine.enabled = false;
     view->setParentItem(nullptr);
-    view->setParentItem(m_window->contentItem());
+    view->setParentItem(window_->contentItem());
     QTRY_VERIFY_WITH_TIMEOUT(view->property("webView").value<QQuickItem*>(), LoadTimeout);
     QCOMPARE(view->property("failure").toString(), QString());
     QCOMPARE(view->property("webView").value<QQuickItem*>()->property("url").toUrl(),
@@ -317,32 +317,32 @@ void StartPageViewTest::windowLeftBeforeFirstFrame() {
     QFETCH(QString, leaving);
     QFETCH(bool, madeInOther);
     QTest::failOnWarning(QRegularExpression(u"."_s));
-    QQmlComponent stand(&m_engine);
+    QQmlComponent stand(&engine_);
     stand.setData("import QtQuick\nItem { objectName: \"made\"; property url url }\n",
                   QUrl(u"qrc:/stand.qml"_s));
-    m_view = MakeView(&stand);
-    QVERIFY(m_view);
-    m_view->setParentItem(m_window->contentItem());
+    view_ = MakeView(&stand);
+    QVERIFY(view_);
+    view_->setParentItem(window_->contentItem());
     QQuickWindow other;
     other.resize(420, 860);
     if (leaving == u"destroy") {
-        delete m_view;
-        m_view = nullptr;
+        delete view_;
+        view_ = nullptr;
     } else {
-        m_view->setParentItem(leaving == u"move" ? other.contentItem() : nullptr);
+        view_->setParentItem(leaving == u"move" ? other.contentItem() : nullptr);
     }
-    m_window->show();
+    window_->show();
     other.show();
-    QVERIFY(RendersFrames(*m_window, 3));
+    QVERIFY(RendersFrames(*window_, 3));
     QVERIFY(RendersFrames(other, 3));
-    QVERIFY(RendersFrames(*m_window, 3));
+    QVERIFY(RendersFrames(*window_, 3));
     QCoreApplication::processEvents();
-    if (!m_view)
+    if (!view_)
         return;
-    QCOMPARE(m_view->findChildren<QQuickItem*>(u"made"_s).size(), madeInOther ? 1 : 0);
+    QCOMPARE(view_->findChildren<QQuickItem*>(u"made"_s).size(), madeInOther ? 1 : 0);
     if (madeInOther)
         QCOMPARE(WebView()->property("url").toUrl(), StartPageNavigation().address(false));
-    m_view->setParentItem(nullptr);
+    view_->setParentItem(nullptr);
 }
 
 BRENVIK_WEB_TEST_MAIN(StartPageViewTest)

@@ -47,27 +47,27 @@ class ConnectPageViewTest : public QObject {
     Q_OBJECT
 
 private:
-    std::optional<ShellFixture> m_fixture;
-    std::unique_ptr<ShellViewModel> m_shell;
-    std::optional<OpenedAddresses> m_addresses;
+    std::optional<ShellFixture> fixture_;
+    std::unique_ptr<ShellViewModel> shell_;
+    std::optional<OpenedAddresses> addresses_;
 
     std::shared_ptr<ConnectPageViewModel> Page(Ref<ConnectionProfile> saved = {}) {
-        return MakeShared<ConnectPageViewModel>(m_shell.get(), std::move(saved));
+        return MakeShared<ConnectPageViewModel>(shell_.get(), std::move(saved));
     }
 
 private slots:
     void init() {
         QTest::failOnWarning(QRegularExpression(u"."_s));
-        m_addresses.emplace();
-        m_fixture.emplace();
-        m_shell = m_fixture->MakeShell();
+        addresses_.emplace();
+        fixture_.emplace();
+        shell_ = fixture_->MakeShell();
     }
     void cleanup() {
         CodeScannerService::SetCurrent(nullptr);
-        m_shell.reset();
+        shell_.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_fixture.reset();
-        m_addresses.reset();
+        fixture_.reset();
+        addresses_.reset();
     }
 
     void statesShowAndEnableTheirElements_data() {
@@ -105,7 +105,7 @@ private slots:
         if (scanner)
             CodeScannerService::SetCurrent(std::make_shared<IdleScanner>());
         const auto page =
-            Page(saved ? Ref<ConnectionProfile>(m_fixture->PeerProfile(u"지난 서버"_s)) : nullptr);
+            Page(saved ? Ref<ConnectionProfile>(fixture_->PeerProfile(u"지난 서버"_s)) : nullptr);
         if (account)
             page->ShowAccount(LinkedAccount());
         page->setIsBusy(busy);
@@ -129,8 +129,8 @@ private slots:
 
     void anAccountsSecretsAppearInNoText() {
         const ConnectionProfile account = LinkedAccount();
-        m_shell->HandleLink(PairingPeer::AppLink(account));
-        auto* page = qobject_cast<ConnectPageViewModel*>(m_shell->CurrentPage());
+        shell_->HandleLink(PairingPeer::AppLink(account));
+        auto* page = qobject_cast<ConnectPageViewModel*>(shell_->CurrentPage());
         QVERIFY(page);
         QVERIFY2(page->HasAccount(), qPrintable(page->StatusText()));
         QCOMPARE(page->Account()->AccessToken, account.AccessToken);
@@ -145,7 +145,7 @@ private slots:
     }
 
     void signOutBringsTheInputBackAndForgetHidesTheSavedLine() {
-        const auto page = Page(m_fixture->PeerProfile(u"지난 서버"_s));
+        const auto page = Page(fixture_->PeerProfile(u"지난 서버"_s));
         page->ShowAccount(LinkedAccount());
         ScreenHost host(page.get());
         host.Click("signOutButton");
@@ -158,7 +158,7 @@ private slots:
     void scrollsByHandToTheForgetButton() {
         QFETCH(ScreenHost::ScrollInput, input);
         CodeScannerService::SetCurrent(std::make_shared<IdleScanner>());
-        const auto page = Page(m_fixture->PeerProfile(u"지난 서버"_s));
+        const auto page = Page(fixture_->PeerProfile(u"지난 서버"_s));
         // A long failure message, as a refused link may bring.
         page->setStatusText(
             QStringList(12, u"연결할 수 없습니다. 주소를 확인해 주세요."_s).join(u'\n'));
@@ -184,7 +184,7 @@ private slots:
         QTest::keyClick(&host.Window(), Qt::Key_Return);
         QTest::keyClick(&host.Window(), Qt::Key_Enter);
         QTest::qWait(100);
-        QCOMPARE(m_fixture->pairingServer.RequestCount(), 0);
+        QCOMPARE(fixture_->pairingServer.RequestCount(), 0);
         QVERIFY(!page->IsBusy());
         QCOMPARE(page->StatusText(), QString());
         page->setInputText(u"다른 값"_s);
@@ -217,15 +217,15 @@ private slots:
         QVERIFY(page->StatusText().endsWith(ConnectPageViewModel::CopiedSuffix));
         QCOMPARE(host.Item("status")->property("text").toString(), page->StatusText());
         host.Click("openSiteButton");
-        QTRY_COMPARE(m_addresses->opened, QList<QUrl>{QUrl(page->WebsiteUrl())});
+        QTRY_COMPARE(addresses_->opened, QList<QUrl>{QUrl(page->WebsiteUrl())});
     }
 
     void serverTextShowsLiterally() {
-        const QString probe = m_fixture->peer->BaseUrl().toString() + u"/probe.png"_s;
+        const QString probe = fixture_->peer->BaseUrl().toString() + u"/probe.png"_s;
         const QString markup = u"<b>굵게</b> &lt; <img src=\""_s + probe + u"\">"_s;
         ConnectionProfile account = LinkedAccount();
         account.DisplayName = markup;
-        const auto page = Page(m_fixture->PeerProfile(markup));
+        const auto page = Page(fixture_->PeerProfile(markup));
         page->ShowAccount(account);
         page->setStatusText(markup);
         ScreenHost host(page.get());
@@ -233,13 +233,13 @@ private slots:
         QVERIFY(host.Item("accountTitle")->property("text").toString().contains(markup));
         QCOMPARE(host.Item("status")->property("text").toString(), markup);
         QTest::qWait(100);
-        for (const RecordedRequest& request : m_fixture->peer->Server().Requests())
+        for (const RecordedRequest& request : fixture_->peer->Server().Requests())
             QVERIFY2(!request.Path.contains("probe"), request.Target.constData());
     }
 
     void screenshots() {
         const QString folder = QStringLiteral(BRENVIK_SCREENSHOT_DIR);
-        const auto entry = Page(m_fixture->PeerProfile(u"우리 동네 소식 서버"_s));
+        const auto entry = Page(fixture_->PeerProfile(u"우리 동네 소식 서버"_s));
         entry->setInputText(u"K7Q2-M9XA"_s);
         {
             ScreenHost host(entry.get());
@@ -247,7 +247,7 @@ private slots:
             QVERIFY(!host.Shown("accountTitle"));
             QVERIFY(host.SaveScreenshots(folder, u"connect"_s));
         }
-        const auto account = Page(m_fixture->PeerProfile(u"우리 동네 소식 서버"_s));
+        const auto account = Page(fixture_->PeerProfile(u"우리 동네 소식 서버"_s));
         account->ShowAccount(LinkedAccount());
         ScreenHost host(account.get());
         QVERIFY(host.Shown("accountTitle"));

@@ -68,18 +68,18 @@ class EntityDetailViewTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<PageFixture> m_fixture;
-    std::unique_ptr<ShellViewModel> m_shell;
-    std::shared_ptr<EntityDetailViewModel> m_page;
-    std::unique_ptr<ScreenHost> m_host;
-    QList<QUrl> m_opened;
+    std::unique_ptr<PageFixture> fixture_;
+    std::unique_ptr<ShellViewModel> shell_;
+    std::shared_ptr<EntityDetailViewModel> page_;
+    std::unique_ptr<ScreenHost> host_;
+    QList<QUrl> opened_;
 
     // The screen of a loaded page over `entity`, whose detail carries `form` and `description`.
     bool Show(const EntityInfo& entity, Ref<EntityForm> form,
               QString description = u"매주 화요일 휴관합니다."_s) {
         if (!Load(entity, std::move(form), std::move(description)))
             return false;
-        m_host = std::make_unique<ScreenHost>(m_page.get());
+        host_ = std::make_unique<ScreenHost>(page_.get());
         return true;
     }
     // The page alone, loaded.
@@ -88,42 +88,42 @@ private:
         ServiceContent content;
         content.Entities.append(EntityDetail{
             .Entity = entity, .Description = std::move(description), .Form = std::move(form)});
-        m_fixture->peer->SetContent(content);
-        m_shell = std::make_unique<ShellViewModel>(ShellViewModel::Environment{
-            .DefaultAddress = m_fixture->peer->BaseUrl().toString(), .Pages = {}});
-        m_page = MakeShared<EntityDetailViewModel>(m_fixture->Client(), entity, m_shell.get());
+        fixture_->peer->SetContent(content);
+        shell_ = std::make_unique<ShellViewModel>(ShellViewModel::Environment{
+            .DefaultAddress = fixture_->peer->BaseUrl().toString(), .Pages = {}});
+        page_ = MakeShared<EntityDetailViewModel>(fixture_->Client(), entity, shell_.get());
         return Settled();
     }
     bool Settled() const {
-        return QTest::qWaitFor([&] { return !m_page->IsBusy(); }, 5000);
+        return QTest::qWaitFor([&] { return !page_->IsBusy(); }, 5000);
     }
     bool ShowForm(QList<Ref<FormField>> fields) {
         if (!Show(Entity(), FormOf(FormKind::Titled, std::move(fields))))
             return false;
-        m_host->Click("formTab");
-        return m_host->Item("formPage")->isVisible();
+        host_->Click("formTab");
+        return host_->Item("formPage")->isVisible();
     }
     QQuickItem* FieldItem(const char* name, int field = 0) const {
-        const QList<QQuickItem*> fields = ItemsNamed(m_host->Screen(), "field");
+        const QList<QQuickItem*> fields = ItemsNamed(host_->Screen(), "field");
         const QList<QQuickItem*> found = ItemsNamed(fields.value(field), name);
         if (found.isEmpty())
             qFatal("field %d has no %s", field, name);
         return found.first();
     }
-    FormFieldViewModel* FieldPage(int field = 0) const { return m_page->Fields().At(field); }
+    FormFieldViewModel* FieldPage(int field = 0) const { return page_->Fields().At(field); }
 private slots:
     void init() {
         QTest::failOnWarning(QRegularExpression(u"."_s));
-        m_opened.clear();
-        ExternalAddress::SetLauncher([this](const QUrl& address) { m_opened.append(address); });
-        m_fixture = std::make_unique<PageFixture>();
+        opened_.clear();
+        ExternalAddress::SetLauncher([this](const QUrl& address) { opened_.append(address); });
+        fixture_ = std::make_unique<PageFixture>();
     }
     void cleanup() {
-        m_host.reset();
-        m_page.reset();
-        m_shell.reset();
+        host_.reset();
+        page_.reset();
+        shell_.reset();
         DeletePages();
-        m_fixture.reset();
+        fixture_.reset();
     }
     void cleanupTestCase() { ExternalAddress::SetLauncher({}); }
 
@@ -166,27 +166,27 @@ private slots:
         QFETCH(bool, saveShown);
         QVERIFY(Show(Entity(address, parentId), FormOf(form, {Field(u"3"_s)})));
         if (busy) {
-            m_fixture->peer->Hold(ServiceOperation::GetEntityForm);
-            m_page->ResetFormCommand()->execute();
-            QVERIFY(m_fixture->WaitHeld(ServiceOperation::GetEntityForm));
+            fixture_->peer->Hold(ServiceOperation::GetEntityForm);
+            page_->ResetFormCommand()->execute();
+            QVERIFY(fixture_->WaitHeld(ServiceOperation::GetEntityForm));
         }
-        m_host->Click("formTab");
+        host_->Click("formTab");
 
-        QCOMPARE(m_host->Item("address")->isVisible(), addressShown);
-        QCOMPARE(m_host->Item("parentLink")->isVisible(), parentShown);
-        QCOMPARE(m_host->Item("formTitle")->isVisible(), titleShown);
-        QCOMPARE(m_host->Item("saveButton")->isVisible(), saveShown);
-        QVERIFY(m_host->Item("resetButton")->isVisible());
-        QCOMPARE(m_host->Item("busyBar")->isVisible(), busy);
+        QCOMPARE(host_->Item("address")->isVisible(), addressShown);
+        QCOMPARE(host_->Item("parentLink")->isVisible(), parentShown);
+        QCOMPARE(host_->Item("formTitle")->isVisible(), titleShown);
+        QCOMPARE(host_->Item("saveButton")->isVisible(), saveShown);
+        QVERIFY(host_->Item("resetButton")->isVisible());
+        QCOMPARE(host_->Item("busyBar")->isVisible(), busy);
         // Busy holds back reset and save only.
-        QCOMPARE(m_host->Item("resetButton")->isEnabled(), !busy);
-        QCOMPARE(m_host->Item("saveButton")->isEnabled(), !busy);
+        QCOMPARE(host_->Item("resetButton")->isEnabled(), !busy);
+        QCOMPARE(host_->Item("saveButton")->isEnabled(), !busy);
         for (const char* name : {"websiteButton", "actionButton", "followToggle"})
-            QVERIFY2(m_host->Item(name)->isEnabled(), name);
+            QVERIFY2(host_->Item(name)->isEnabled(), name);
         if (form == FormKind::EmptyTitle)
-            QCOMPARE(m_host->Item("formTitle")->property("text").toString(), u""_s);
-        m_fixture->peer->Release(ServiceOperation::GetEntityForm);
-        QTRY_VERIFY(!m_page->IsBusy());
+            QCOMPARE(host_->Item("formTitle")->property("text").toString(), u""_s);
+        fixture_->peer->Release(ServiceOperation::GetEntityForm);
+        QTRY_VERIFY(!page_->IsBusy());
     }
 
     void typingAValueUpdatesBadgeStateAndHint_data() {
@@ -201,7 +201,7 @@ private slots:
         QFETCH(QString, filledState);
         QVERIFY(ShowForm({Field(QString(), kind)}));
         QQuickItem* value = FieldItem("value");
-        m_host->ClickAt(value, {10, value->height() / 2});
+        host_->ClickAt(value, {10, value->height() / 2});
         QVERIFY(value->hasActiveFocus());
 
         const auto expect = [&](const QString& text, const QString& state, bool hint) {
@@ -212,23 +212,23 @@ private slots:
             QCOMPARE(FieldItem("hint")->isVisible(), hint);
         };
         expect(u""_s, u"미입력"_s, true);
-        QTest::keyClick(&m_host->Window(), '1');
+        QTest::keyClick(&host_->Window(), '1');
         expect(u"1"_s, filledState, false);
-        QTest::keyClick(&m_host->Window(), '2');
+        QTest::keyClick(&host_->Window(), '2');
         expect(u"12"_s, filledState, false);
-        QTest::keyClick(&m_host->Window(), Qt::Key_Backspace);
-        QTest::keyClick(&m_host->Window(), Qt::Key_Backspace);
+        QTest::keyClick(&host_->Window(), Qt::Key_Backspace);
+        QTest::keyClick(&host_->Window(), Qt::Key_Backspace);
         expect(u""_s, u"미입력"_s, true);
-        QCOMPARE(m_fixture->RequestCount(), 1); // nothing is sent before a save
+        QCOMPARE(fixture_->RequestCount(), 1); // nothing is sent before a save
     }
 
     void readOnlyFieldCannotBeEditedButFollowsItsValue() {
         QVERIFY(ShowForm({Field(u"고정값"_s, FormFieldKind::Confirmed, true)}));
         QQuickItem* value = FieldItem("value");
         QVERIFY(value->property("readOnly").toBool());
-        m_host->ClickAt(value, {10, value->height() / 2});
-        QTest::keyClick(&m_host->Window(), 'x');
-        QTest::keyClick(&m_host->Window(), Qt::Key_Backspace);
+        host_->ClickAt(value, {10, value->height() / 2});
+        QTest::keyClick(&host_->Window(), 'x');
+        QTest::keyClick(&host_->Window(), Qt::Key_Backspace);
         QCOMPARE(FieldPage()->Value(), u"고정값"_s);
         QCOMPARE(value->property("text").toString(), u"고정값"_s);
 
@@ -254,19 +254,17 @@ private slots:
                 FieldPage(field)->setValue(awkward);
         };
         hold();
-        m_page->SaveFormCommand()->execute();
+        page_->SaveFormCommand()->execute();
         QVERIFY(Settled());
         hold();
-        m_host = std::make_unique<ScreenHost>(m_page.get());
-        m_host->Click("formTab");
+        host_ = std::make_unique<ScreenHost>(page_.get());
+        host_->Click("formTab");
         for (int field : {0, 1}) {
             QVERIFY(!FieldItem("value", field)->property("text").toString().isEmpty());
             QCOMPARE(FieldPage(field)->Value(), awkward);
         }
-        m_host->Click("saveButton");
-        const auto bodies = [&] {
-            return TextRoundTrip::Sent(m_fixture->peer->Server(), "/input");
-        };
+        host_->Click("saveButton");
+        const auto bodies = [&] { return TextRoundTrip::Sent(fixture_->peer->Server(), "/input"); };
         QTRY_COMPARE(bodies().size(), 2);
         QCOMPARE(bodies()[1], bodies()[0]);
         QVERIFY(Settled());
@@ -286,25 +284,25 @@ private slots:
         QCOMPARE(frame(0)->property("color").value<QColor>(), noInput);
         QCOMPARE(QQmlProperty::read(frame(0), u"border.color"_s).value<QColor>(), noInput);
         QVERIFY(frame(1)->property("color").value<QColor>() != noInput);
-        QVERIFY(m_host->SaveScreenshots(QStringLiteral(BRENVIK_SCREENSHOT_DIR),
-                                        u"entity-form-read-only"_s));
+        QVERIFY(host_->SaveScreenshots(QStringLiteral(BRENVIK_SCREENSHOT_DIR),
+                                       u"entity-form-read-only"_s));
     }
 
     // The form's status shows under its save button; the details tab shows it above the tabs.
     void savedTextShowsBySaveButton() {
         QVERIFY(ShowForm({Field(u"3"_s)}));
-        m_host->Click("saveButton");
-        QTRY_COMPARE(m_page->StatusText(), EntityDetailViewModel::SavedText.toString());
-        QQuickItem* save = m_host->Item("saveButton");
-        QQuickItem* status = m_host->Item("formStatus");
+        host_->Click("saveButton");
+        QTRY_COMPARE(page_->StatusText(), EntityDetailViewModel::SavedText.toString());
+        QQuickItem* save = host_->Item("saveButton");
+        QQuickItem* status = host_->Item("formStatus");
         QVERIFY(status->isVisible());
         QCOMPARE(status->property("text").toString(), EntityDetailViewModel::SavedText.toString());
         QCOMPARE(status->mapToScene({}).y(), save->mapToScene({0, save->height() + 10}).y());
-        QVERIFY(!m_host->Shown("status"));
-        QVERIFY(m_host->SaveScreenshots(QStringLiteral(BRENVIK_SCREENSHOT_DIR),
-                                        u"entity-form-saved"_s));
-        m_host->Click("detailsTab");
-        QVERIFY(m_host->Shown("status"));
+        QVERIFY(!host_->Shown("status"));
+        QVERIFY(
+            host_->SaveScreenshots(QStringLiteral(BRENVIK_SCREENSHOT_DIR), u"entity-form-saved"_s));
+        host_->Click("detailsTab");
+        QVERIFY(host_->Shown("status"));
         QVERIFY(!status->isVisible());
     }
 
@@ -314,7 +312,7 @@ private slots:
         for (int i = 0; i < 200; ++i)
             fields << Field(u"%1"_s.arg(i));
         QVERIFY(ShowForm(fields));
-        const qsizetype made = ItemsNamed(m_host->Screen(), "field").size();
+        const qsizetype made = ItemsNamed(host_->Screen(), "field").size();
         QVERIFY2(made > 0 && made < 40, qPrintable(QString::number(made)));
     }
 
@@ -338,7 +336,7 @@ private slots:
         QVERIFY(box->height() <= 300);
         // The wheel over a capped box scrolls its text (one whose text fits passes it on).
         QQuickItem* scroller = box->property("contentItem").value<QQuickItem*>();
-        m_host->Wheel(box->mapToScene({box->width() / 2, box->height() / 2}), -120);
+        host_->Wheel(box->mapToScene({box->width() / 2, box->height() / 2}), -120);
         QTRY_VERIFY(!scroller->property("moving").toBool());
         QCOMPARE(scroller->property("contentY").toReal() > 0, capped);
     }
@@ -363,22 +361,22 @@ private slots:
             fields << Field(u"%1명"_s.arg(i));
         QVERIFY(Show(Entity(), FormOf(FormKind::Titled, fields), description.join(u'\n')));
         if (form)
-            m_host->Click("formTab");
-        QVERIFY(m_host->ScrollToEnd(m_host->Screen(), input));
+            host_->Click("formTab");
+        QVERIFY(host_->ScrollToEnd(host_->Screen(), input));
         if (input == ScreenHost::ScrollInput::Wheel)
-            QVERIFY(m_host->SaveScreenshots(QStringLiteral(BRENVIK_SCREENSHOT_DIR),
-                                            form ? u"entity-form-end"_s : u"entity-details-end"_s));
+            QVERIFY(host_->SaveScreenshots(QStringLiteral(BRENVIK_SCREENSHOT_DIR),
+                                           form ? u"entity-form-end"_s : u"entity-details-end"_s));
         if (form) {
-            QVERIFY(m_host->InWindow(m_host->Item("saveButton")));
-            m_host->Click("saveButton");
-            QTRY_COMPARE(m_host->Item("status")->property("text").toString(),
+            QVERIFY(host_->InWindow(host_->Item("saveButton")));
+            host_->Click("saveButton");
+            QTRY_COMPARE(host_->Item("status")->property("text").toString(),
                          EntityDetailViewModel::SavedText.toString());
         } else {
-            QQuickItem* last = m_host->Item("description");
-            QVERIFY(m_host->InWindow(last));
-            const QString query = m_host->ClickFirstLink(last);
+            QQuickItem* last = host_->Item("description");
+            QVERIFY(host_->InWindow(last));
+            const QString query = host_->ClickFirstLink(last);
             QVERIFY(query.contains(u"세종대로 110"_s));
-            QTRY_COMPARE(m_opened, QList<QUrl>{QUrl(AddressLinkifier::BuildMapSearchUrl(query))});
+            QTRY_COMPARE(opened_, QList<QUrl>{QUrl(AddressLinkifier::BuildMapSearchUrl(query))});
         }
     }
 
@@ -391,43 +389,43 @@ private slots:
         QFETCH(QByteArray, block);
         QVERIFY(Show(Entity(u"서울특별시 중구 세종대로 110"_s), nullptr,
                      u"오시는 길: 서울특별시 종로구 세종대로 175 지하 2층"_s));
-        const QString query = m_host->ClickFirstLink(m_host->Item(block.constData()));
+        const QString query = host_->ClickFirstLink(host_->Item(block.constData()));
         QVERIFY(!query.isEmpty());
-        QTRY_COMPARE(m_opened, QList<QUrl>{QUrl(AddressLinkifier::BuildMapSearchUrl(query))});
+        QTRY_COMPARE(opened_, QList<QUrl>{QUrl(AddressLinkifier::BuildMapSearchUrl(query))});
     }
 
     void followToggleShowsTheViewModelsState() {
         QVERIFY(Show(Entity(), nullptr));
-        QQuickItem* toggle = m_host->Item("followToggle");
+        QQuickItem* toggle = host_->Item("followToggle");
         QVERIFY(!toggle->property("checked").toBool());
-        m_host->Click("followToggle");
-        QVERIFY(m_page->IsFollowed());
+        host_->Click("followToggle");
+        QVERIFY(page_->IsFollowed());
         QVERIFY(toggle->property("checked").toBool());
-        QTRY_VERIFY(m_page->ToggleFollowCommand()->canExecute());
-        m_host->Click("followToggle");
-        QVERIFY(!m_page->IsFollowed());
+        QTRY_VERIFY(page_->ToggleFollowCommand()->canExecute());
+        host_->Click("followToggle");
+        QVERIFY(!page_->IsFollowed());
         QVERIFY(!toggle->property("checked").toBool());
-        m_page->setIsFollowed(true);
+        page_->setIsFollowed(true);
         QVERIFY(toggle->property("checked").toBool());
     }
 
     void captionsAreTheGroupScreens() {
         QVERIFY(Show(Entity(), nullptr));
         const GroupDetailViewTexts group;
-        QCOMPARE(m_host->Item("websiteButton")->property("text").toString(), group.WebsiteLabel());
-        QCOMPARE(m_host->Item("followToggle")->property("text").toString(), group.FollowLabel());
+        QCOMPARE(host_->Item("websiteButton")->property("text").toString(), group.WebsiteLabel());
+        QCOMPARE(host_->Item("followToggle")->property("text").toString(), group.FollowLabel());
     }
 
     void parentLinkOpensTheItem() {
         QVERIFY(Show(Entity(), nullptr));
-        QCOMPARE(m_host->Item("parentLink")->property("text").toString(), m_page->ParentLabel());
-        m_host->Click("parentLink");
-        auto* item = qobject_cast<ItemDetailViewModel*>(m_shell->CurrentPage());
+        QCOMPARE(host_->Item("parentLink")->property("text").toString(), page_->ParentLabel());
+        host_->Click("parentLink");
+        auto* item = qobject_cast<ItemDetailViewModel*>(shell_->CurrentPage());
         QVERIFY(item);
     }
 
     void markupShowsLiterallyAndLoadsNothing() {
-        const QString pixel = m_fixture->peer->BaseUrl().toString() + u"/pixel.png"_s;
+        const QString pixel = fixture_->peer->BaseUrl().toString() + u"/pixel.png"_s;
         const QString markup = u"<b>굵게</b> &lt; <img src=\"%1\">"_s.arg(pixel);
         EntityInfo entity = Entity(markup, u"item-7"_s);
         entity.Title = markup;
@@ -444,14 +442,14 @@ private slots:
                                 .Notice = markup},
                      markup));
         for (int tab : {0, 1}) {
-            m_host->Click(tab == 0 ? "detailsTab" : "formTab");
-            m_host->Window().grabWindow();
-            QCOMPARE(VisualTree::RichTextItems(m_host->Screen()).join(u" | "), QString());
+            host_->Click(tab == 0 ? "detailsTab" : "formTab");
+            host_->Window().grabWindow();
+            QCOMPARE(VisualTree::RichTextItems(host_->Screen()).join(u" | "), QString());
         }
-        QCOMPARE(m_host->Item("title")->property("text").toString(), markup);
+        QCOMPARE(host_->Item("title")->property("text").toString(), markup);
         QCOMPARE(FieldItem("value")->property("text").toString(), markup);
-        QCOMPARE(m_host->Item("description")->property("text").toString(), markup);
-        for (const RecordedRequest& request : m_fixture->peer->Server().Requests())
+        QCOMPARE(host_->Item("description")->property("text").toString(), markup);
+        for (const RecordedRequest& request : fixture_->peer->Server().Requests())
             QVERIFY2(!request.Path.contains("pixel"), request.Target.constData());
     }
 };

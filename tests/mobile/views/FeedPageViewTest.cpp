@@ -53,12 +53,11 @@ class FeedPageViewTest : public QObject {
     Q_OBJECT
 
 private:
-    std::optional<PageScreenFixture> m_fixture;
+    std::optional<PageScreenFixture> fixture_;
 
     std::shared_ptr<FeedPageViewModel> OpenFeed(const ServiceContent& content) {
-        m_fixture->pages.peer->SetContent(content);
-        auto page =
-            MakeShared<FeedPageViewModel>(m_fixture->shell.get(), m_fixture->pages.Client());
+        fixture_->pages.peer->SetContent(content);
+        auto page = MakeShared<FeedPageViewModel>(fixture_->shell.get(), fixture_->pages.Client());
         Settle(*page);
         return page;
     }
@@ -70,7 +69,7 @@ private:
     // Feed requests after the first page.
     QList<QByteArray> LaterListTargets() const {
         QList<QByteArray> targets;
-        for (const QByteArray& target : m_fixture->pages.Targets())
+        for (const QByteArray& target : fixture_->pages.Targets())
             if (target.startsWith("/api/feed/list"))
                 targets << target;
         targets.removeFirst();
@@ -80,9 +79,9 @@ private:
 private slots:
     void init() {
         QTest::failOnWarning(QRegularExpression(u"."_s));
-        m_fixture.emplace();
+        fixture_.emplace();
     }
-    void cleanup() { m_fixture.reset(); }
+    void cleanup() { fixture_.reset(); }
 
     void listEndsAtLoadMoreOrAtTheBottom_data() {
         QTest::addColumn<int>("count");
@@ -231,7 +230,7 @@ private slots:
         QList<ViewModelBase*> opened;
         for (int time = 0; time < 2; ++time) {
             host.Click(CardNamed(host, u"항목 1"_s));
-            auto* item = qobject_cast<ItemDetailViewModel*>(m_fixture->shell->CurrentPage());
+            auto* item = qobject_cast<ItemDetailViewModel*>(fixture_->shell->CurrentPage());
             QVERIFY(item);
             QVERIFY(item->Item().IsSameObject(page->Items().At(1).Record()));
             QVERIFY(!opened.contains(item));
@@ -274,13 +273,13 @@ private slots:
         QQuickItem* last = CardNamed(host, u"항목 14"_s);
         QVERIFY(last && host.InWindow(last));
         host.Click(last);
-        auto* item = qobject_cast<ItemDetailViewModel*>(m_fixture->shell->CurrentPage());
+        auto* item = qobject_cast<ItemDetailViewModel*>(fixture_->shell->CurrentPage());
         QVERIFY(item);
         QCOMPARE(item->Item()->Id, u"item-14"_s);
     }
 
     void serverTextShowsLiterally() {
-        const QString probe = m_fixture->pages.peer->BaseUrl().toString() + u"/probe.png"_s;
+        const QString probe = fixture_->pages.peer->BaseUrl().toString() + u"/probe.png"_s;
         const QString markup = u"<b>굵게</b> &lt; <img src=\""_s + probe + u"\">"_s;
         const auto page = OpenFeed(FeedOf({FeedItem{.Id = u"item-1"_s,
                                                     .Name = markup,
@@ -301,7 +300,7 @@ private slots:
                          .toString(),
                      markup);
         QTest::qWait(100);
-        for (const RecordedRequest& request : m_fixture->pages.peer->Server().Requests())
+        for (const RecordedRequest& request : fixture_->pages.peer->Server().Requests())
             QVERIFY2(!request.Path.contains("probe"), request.Target.constData());
     }
 

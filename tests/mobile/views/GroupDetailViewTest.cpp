@@ -83,26 +83,26 @@ class GroupDetailViewTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<PageFixture> m_fixture;
-    std::shared_ptr<GroupDetailViewModel> m_page;
-    std::unique_ptr<ScreenHost> m_host;
-    QList<QUrl> m_opened;
+    std::unique_ptr<PageFixture> fixture_;
+    std::shared_ptr<GroupDetailViewModel> page_;
+    std::unique_ptr<ScreenHost> host_;
+    QList<QUrl> opened_;
 
     bool Show(const GroupDetail& detail, QHash<int, Ref<EntryDocument>> documents = {}) {
         ServiceContent content;
         content.Groups.append(detail);
         for (auto it = documents.cbegin(); it != documents.cend(); ++it)
             content.Documents.insert(ServiceContent::DocumentKey(GroupId, it.key()), it.value());
-        m_fixture->peer->SetContent(content);
-        m_page = MakeShared<GroupDetailViewModel>(m_fixture->Client(), detail.Group);
-        if (!QTest::qWaitFor([&] { return !m_page->IsBusy(); }, 5000))
+        fixture_->peer->SetContent(content);
+        page_ = MakeShared<GroupDetailViewModel>(fixture_->Client(), detail.Group);
+        if (!QTest::qWaitFor([&] { return !page_->IsBusy(); }, 5000))
             return false;
-        m_host = std::make_unique<ScreenHost>(m_page.get());
+        host_ = std::make_unique<ScreenHost>(page_.get());
         return true;
     }
     QQuickItem* EntryItem(const char* name, int entry = 0) const {
         const QList<QQuickItem*> found =
-            ItemsNamed(ItemsNamed(m_host->Screen(), "entry").value(entry), name);
+            ItemsNamed(ItemsNamed(host_->Screen(), "entry").value(entry), name);
         if (found.isEmpty())
             qFatal("entry %d has no %s", entry, name);
         return found.first();
@@ -111,8 +111,8 @@ private:
         return qobject_cast<DocumentPanelBuilder*>(EntryItem("document", entry));
     }
     // The expander's header is its top line.
-    void ToggleExpander(QQuickItem* expander) { m_host->ClickAt(expander, {20, 10}); }
-    bool ScrollTo(const QQuickItem* item) { return m_host->WheelTo(m_host->Screen(), item); }
+    void ToggleExpander(QQuickItem* expander) { host_->ClickAt(expander, {20, 10}); }
+    bool ScrollTo(const QQuickItem* item) { return host_->WheelTo(host_->Screen(), item); }
     QList<QQuickItem*> LinkBlocksUnder(QQuickItem* root) const {
         QList<QQuickItem*> blocks;
         QList<QQuickItem*> pending{root};
@@ -126,23 +126,23 @@ private:
     }
     void ExpandFirstEntryAndWait() {
         ToggleExpander(EntryItem("documentExpander"));
-        QTRY_VERIFY(m_page->Entries().At(0)->Document());
+        QTRY_VERIFY(page_->Entries().At(0)->Document());
         QTRY_VERIFY(!Panel()->BlockNodes().isEmpty());
-        m_host->Window().grabWindow();
+        host_->Window().grabWindow();
     }
 
 private slots:
     void init() {
         QTest::failOnWarning(QRegularExpression(u"."_s));
-        m_opened.clear();
-        ExternalAddress::SetLauncher([this](const QUrl& address) { m_opened.append(address); });
-        m_fixture = std::make_unique<PageFixture>();
+        opened_.clear();
+        ExternalAddress::SetLauncher([this](const QUrl& address) { opened_.append(address); });
+        fixture_ = std::make_unique<PageFixture>();
     }
     void cleanup() {
-        m_host.reset();
-        m_page.reset();
+        host_.reset();
+        page_.reset();
         DeletePages();
-        m_fixture.reset();
+        fixture_.reset();
         UsePalette(false);
     }
     void cleanupTestCase() { ExternalAddress::SetLauncher({}); }
@@ -173,36 +173,36 @@ private slots:
                                  .Entries = List<GroupEntry>(entries),
                                  .Highlights = u"이번 주 요약"_s}));
 
-        QCOMPARE(m_host->Item("kindBadge")->property("text").toString(), Group().GroupName);
-        QCOMPARE(m_host->Item("progressBadge")->isVisible(), progressShown);
-        QCOMPARE(m_host->Item("entriesCard")->isVisible(), !documents.isEmpty());
-        QCOMPARE(m_host->Item("highlights")->isVisible(), highlightsShown);
-        QCOMPARE(ItemsNamed(m_host->Screen(), "entry").size(), documents.size());
+        QCOMPARE(host_->Item("kindBadge")->property("text").toString(), Group().GroupName);
+        QCOMPARE(host_->Item("progressBadge")->isVisible(), progressShown);
+        QCOMPARE(host_->Item("entriesCard")->isVisible(), !documents.isEmpty());
+        QCOMPARE(host_->Item("highlights")->isVisible(), highlightsShown);
+        QCOMPARE(ItemsNamed(host_->Screen(), "entry").size(), documents.size());
         for (int i = 0; i < documents.size(); ++i) {
             QCOMPARE(EntryItem("entryButton", i)->property("text").toString(),
                      u"항목 %1"_s.arg(i + 1));
             // Without a document an entry is its name alone.
             QCOMPARE(EntryItem("documentExpander", i)->isVisible(), documents[i]);
         }
-        QCOMPARE(m_host->Item("infoLine")->property("text").toString(), m_page->InfoLine());
-        QCOMPARE(m_host->Item("details")->property("text").toString(), m_page->Details());
-        QVERIFY(!m_host->Item("busyBar")->isVisible());
+        QCOMPARE(host_->Item("infoLine")->property("text").toString(), page_->InfoLine());
+        QCOMPARE(host_->Item("details")->property("text").toString(), page_->Details());
+        QVERIFY(!host_->Item("busyBar")->isVisible());
     }
 
     void expandingShowsTheStatusThenTheDocument() {
         QVERIFY(Show(GroupDetail{.Group = Group(),
                                  .Entries = List<GroupEntry>({Entry(1, u"일정표"_s, true)})},
                      {{1, Programme()}}));
-        GroupEntryViewModel* row = m_page->Entries().At(0);
-        m_fixture->peer->Hold(ServiceOperation::GetEntryDocument);
+        GroupEntryViewModel* row = page_->Entries().At(0);
+        fixture_->peer->Hold(ServiceOperation::GetEntryDocument);
         ToggleExpander(EntryItem("documentExpander"));
         QVERIFY(row->IsExpanded());
         QVERIFY(EntryItem("documentExpander")->property("expanded").toBool());
         QVERIFY(EntryItem("entryStatus")->isVisible());
         QCOMPARE(EntryItem("entryStatus")->property("text").toString(),
                  GroupEntryViewModel::LoadingText.toString());
-        QVERIFY(m_fixture->WaitHeld(ServiceOperation::GetEntryDocument));
-        m_fixture->peer->Release(ServiceOperation::GetEntryDocument);
+        QVERIFY(fixture_->WaitHeld(ServiceOperation::GetEntryDocument));
+        fixture_->peer->Release(ServiceOperation::GetEntryDocument);
         QTRY_VERIFY(!EntryItem("entryStatus")->isVisible());
         QTRY_VERIFY(!Panel()->BlockNodes().isEmpty());
         QVERIFY(Panel()->height() > 100);
@@ -216,8 +216,8 @@ private slots:
     void failedDocumentLeavesTheExpanderOpenWithItsMessage() {
         QVERIFY(Show(GroupDetail{.Group = Group(),
                                  .Entries = List<GroupEntry>({Entry(1, u"일정표"_s, true)})}));
-        m_fixture->peer->Script(ServiceOperation::GetEntryDocument,
-                                ResultReply(409, u"문서를 찾을 수 없습니다"_s));
+        fixture_->peer->Script(ServiceOperation::GetEntryDocument,
+                               ResultReply(409, u"문서를 찾을 수 없습니다"_s));
         ToggleExpander(EntryItem("documentExpander"));
         QTRY_VERIFY(EntryItem("entryStatus")
                         ->property("text")
@@ -225,11 +225,11 @@ private slots:
                         .contains(u"문서를 찾을 수 없습니다"_s));
         QVERIFY(EntryItem("entryStatus")->isVisible());
         QVERIFY(EntryItem("documentExpander")->property("expanded").toBool());
-        QVERIFY(m_page->Entries().At(0)->IsExpanded());
+        QVERIFY(page_->Entries().At(0)->IsExpanded());
         QVERIFY(Panel()->isVisible());
         QVERIFY(Panel()->BlockNodes().isEmpty());
         QCOMPARE(Panel()->height(), 0.0);
-        QVERIFY(m_page->StatusText().isEmpty());
+        QVERIFY(page_->StatusText().isEmpty());
     }
 
     // Entries are made as the page shows them, and documents only for opened entries.
@@ -239,31 +239,31 @@ private slots:
             entries.append(Entry(i, u"항목 %1"_s.arg(i), true));
         QVERIFY(Show(GroupDetail{.Group = Group(), .Entries = List<GroupEntry>(entries)},
                      {{1, Programme()}}));
-        const qsizetype made = ItemsNamed(m_host->Screen(), "entry").size();
+        const qsizetype made = ItemsNamed(host_->Screen(), "entry").size();
         QVERIFY2(made > 0 && made < 40, qPrintable(QString::number(made)));
-        QCOMPARE(ItemsNamed(m_host->Screen(), "document").size(), 0);
+        QCOMPARE(ItemsNamed(host_->Screen(), "document").size(), 0);
         ExpandFirstEntryAndWait();
-        QCOMPARE(ItemsNamed(m_host->Screen(), "document").size(), 1);
+        QCOMPARE(ItemsNamed(host_->Screen(), "document").size(), 1);
     }
 
     // A link's tooltip opens where the pointer rests on it.
     void linkToolTipScreenshots() {
         QVERIFY(Show(GroupDetail{.Group = Group(),
                                  .Description = u"오시는 길: 서울특별시 종로구 세종대로 175"_s}));
-        QQuickItem* block = m_host->Item("description");
+        QQuickItem* block = host_->Item("description");
         const auto* controller = block->property("controller").value<LinkTextController*>();
         QVERIFY(controller && !controller->Links()->isEmpty());
         QRectF link;
         QMetaObject::invokeMethod(block, "positionToRectangle", Q_RETURN_ARG(QRectF, link),
                                   Q_ARG(int, int(controller->Links()->first()->Start) + 3));
-        QTest::mouseMove(&m_host->Window(), block->mapToScene(link.center()).toPoint());
+        QTest::mouseMove(&host_->Window(), block->mapToScene(link.center()).toPoint());
         QObject* tip = nullptr;
         for (QObject* child : block->findChildren<QObject*>())
             tip = child->inherits("QQuickToolTip") ? child : tip;
         QVERIFY(tip);
         QTRY_VERIFY(tip->property("opened").toBool());
         QVERIFY(
-            m_host->SaveScreenshots(QStringLiteral(BRENVIK_SCREENSHOT_DIR), u"group-link-tip"_s));
+            host_->SaveScreenshots(QStringLiteral(BRENVIK_SCREENSHOT_DIR), u"group-link-tip"_s));
     }
 
     void followToggleEndsAtTheViewModelsState_data() {
@@ -275,18 +275,18 @@ private slots:
         QFETCH(bool, serverFails);
         QVERIFY(Show(GroupDetail{.Group = Group()}));
         if (serverFails)
-            m_fixture->peer->Script(ServiceOperation::SetGroupFollowed,
-                                    ResultReply(503, u"잠시 후 다시 시도해 주세요"_s));
-        QQuickItem* toggle = m_host->Item("followToggle");
+            fixture_->peer->Script(ServiceOperation::SetGroupFollowed,
+                                   ResultReply(503, u"잠시 후 다시 시도해 주세요"_s));
+        QQuickItem* toggle = host_->Item("followToggle");
         QVERIFY(!toggle->property("checked").toBool());
         for (const bool expected : {true, false}) {
-            m_host->Click("followToggle");
-            QCOMPARE(m_page->IsFollowed(), expected);
+            host_->Click("followToggle");
+            QCOMPARE(page_->IsFollowed(), expected);
             QCOMPARE(toggle->property("checked").toBool(), expected);
-            QTRY_VERIFY(m_page->ToggleFollowCommand()->canExecute());
-            QCOMPARE(toggle->property("checked").toBool(), m_page->IsFollowed());
+            QTRY_VERIFY(page_->ToggleFollowCommand()->canExecute());
+            QCOMPARE(toggle->property("checked").toBool(), page_->IsFollowed());
         }
-        QCOMPARE(m_host->Item("status")->property("text").toString().contains(u"잠시 후"_s),
+        QCOMPARE(host_->Item("status")->property("text").toString().contains(u"잠시 후"_s),
                  serverFails);
     }
 
@@ -307,19 +307,19 @@ private slots:
                               {Paragraph(u"찻집: 서울특별시 종로구 세종대로 175"_s)})}})})}}));
         QQuickItem* block = nullptr;
         if (where == u"description") {
-            block = m_host->Item("description");
+            block = host_->Item("description");
         } else if (where == u"highlights") {
-            ToggleExpander(m_host->Item("highlights"));
-            block = m_host->Item("highlightsText");
+            ToggleExpander(host_->Item("highlights"));
+            block = host_->Item("highlightsText");
         } else {
             ExpandFirstEntryAndWait();
             block = LinkBlocksUnder(Panel()).value(0);
         }
         QVERIFY(block && block->isVisible());
         QVERIFY(ScrollTo(block));
-        const QString query = m_host->ClickFirstLink(block);
+        const QString query = host_->ClickFirstLink(block);
         QVERIFY(!query.isEmpty());
-        QTRY_COMPARE(m_opened, QList<QUrl>{QUrl(AddressLinkifier::BuildMapSearchUrl(query))});
+        QTRY_COMPARE(opened_, QList<QUrl>{QUrl(AddressLinkifier::BuildMapSearchUrl(query))});
     }
 
     void buttonsOpenTheirAddresses_data() {
@@ -336,9 +336,9 @@ private slots:
         QVERIFY(Show(GroupDetail{.Group = Group(),
                                  .Entries = List<GroupEntry>({Entry(2, u"둘째"_s, false)})}));
         QQuickItem* item =
-            button == "entryButton" ? EntryItem("entryButton") : m_host->Item(button.constData());
-        m_host->ClickAt(item, {item->width() / 2, item->height() / 2});
-        QTRY_COMPARE(m_opened, QList<QUrl>{opened});
+            button == "entryButton" ? EntryItem("entryButton") : host_->Item(button.constData());
+        host_->ClickAt(item, {item->width() / 2, item->height() / 2});
+        QTRY_COMPARE(opened_, QList<QUrl>{opened});
     }
 
     void scrollsByHandToItsLastElement_data() {
@@ -371,27 +371,27 @@ private slots:
                      {{1, DocumentOf(blocks)}}));
         if (longDocument)
             ExpandFirstEntryAndWait();
-        QVERIFY(m_host->ScrollToEnd(m_host->Screen(), input));
+        QVERIFY(host_->ScrollToEnd(host_->Screen(), input));
         if (input == ScreenHost::ScrollInput::Wheel)
             QVERIFY(
-                m_host->SaveScreenshots(QStringLiteral(BRENVIK_SCREENSHOT_DIR),
-                                        longDocument ? u"group-document-end"_s : u"group-end"_s));
+                host_->SaveScreenshots(QStringLiteral(BRENVIK_SCREENSHOT_DIR),
+                                       longDocument ? u"group-document-end"_s : u"group-end"_s));
         if (longDocument) {
             QQuickItem* last = LinkBlocksUnder(Panel()).last();
-            QVERIFY(m_host->InWindow(last));
-            const QString query = m_host->ClickFirstLink(last);
+            QVERIFY(host_->InWindow(last));
+            const QString query = host_->ClickFirstLink(last);
             QVERIFY(query.contains(u"세종대로 110"_s));
-            QTRY_COMPARE(m_opened, QList<QUrl>{QUrl(AddressLinkifier::BuildMapSearchUrl(query))});
+            QTRY_COMPARE(opened_, QList<QUrl>{QUrl(AddressLinkifier::BuildMapSearchUrl(query))});
         } else {
-            QQuickItem* highlights = m_host->Item("highlights");
-            QVERIFY(m_host->InWindow(highlights));
+            QQuickItem* highlights = host_->Item("highlights");
+            QVERIFY(host_->InWindow(highlights));
             ToggleExpander(highlights);
-            QVERIFY(m_host->Item("highlightsText")->isVisible());
+            QVERIFY(host_->Item("highlightsText")->isVisible());
         }
     }
 
     void markupShowsLiterallyAndLoadsNothing() {
-        const QString pixel = m_fixture->peer->BaseUrl().toString() + u"/pixel.png"_s;
+        const QString pixel = fixture_->peer->BaseUrl().toString() + u"/pixel.png"_s;
         const QString markup = u"<b>굵게</b> &lt; <img src=\"%1\">"_s.arg(pixel);
         GroupInfo group = Group();
         group.GroupName = group.Title = group.Subtitle = group.Region = group.PrimaryInfo = markup;
@@ -403,15 +403,15 @@ private slots:
                                       Table({{Cell(markup, 1, 1, true)},
                                              {CellOfBlocks({Paragraph(markup)})}})})}}));
         ExpandFirstEntryAndWait();
-        QCOMPARE(VisualTree::RichTextItems(m_host->Screen()).join(u" | "), QString());
-        QCOMPARE(m_host->Item("title")->property("text").toString(), markup);
-        QCOMPARE(m_host->Item("kindBadge")->property("text").toString(), markup);
+        QCOMPARE(VisualTree::RichTextItems(host_->Screen()).join(u" | "), QString());
+        QCOMPARE(host_->Item("title")->property("text").toString(), markup);
+        QCOMPARE(host_->Item("kindBadge")->property("text").toString(), markup);
         QCOMPARE(EntryItem("entryButton")->property("text").toString(), markup);
         const QList<QQuickItem*> documentTexts = LinkBlocksUnder(Panel());
         QCOMPARE(documentTexts.size(), 4);
         for (QQuickItem* text : documentTexts)
             QCOMPARE(text->property("text").toString(), markup);
-        for (const RecordedRequest& request : m_fixture->peer->Server().Requests())
+        for (const RecordedRequest& request : fixture_->peer->Server().Requests())
             QVERIFY2(!request.Path.contains("pixel"), request.Target.constData());
     }
 
@@ -432,15 +432,15 @@ private slots:
             UsePalette(dark);
             QCoreApplication::processEvents();
             // As the main view does for every screen.
-            QVERIFY(QQmlProperty::write(m_host->Screen(), u"Universal.theme"_s, dark ? 1 : 0,
-                                        qmlContext(m_host->Screen())));
-            m_host->Window().setColor(Theme::Current().PageBackgroundBrush());
+            QVERIFY(QQmlProperty::write(host_->Screen(), u"Universal.theme"_s, dark ? 1 : 0,
+                                        qmlContext(host_->Screen())));
+            host_->Window().setColor(Theme::Current().PageBackgroundBrush());
             for (const bool scrolled : {false, true}) {
                 QVERIFY(
-                    ScrollTo(scrolled ? EntryItem("documentExpander") : m_host->Item("kindBadge")));
+                    ScrollTo(scrolled ? EntryItem("documentExpander") : host_->Item("kindBadge")));
                 const QString name = u"/group-%1-%2.png"_s.arg(scrolled ? u"document"_s : u"top"_s,
                                                                dark ? u"dark"_s : u"light"_s);
-                QVERIFY(Screenshots::Save(m_host->Window().grabWindow(), folder + name));
+                QVERIFY(Screenshots::Save(host_->Window().grabWindow(), folder + name));
             }
         }
     }

@@ -49,7 +49,7 @@ class ItemDetailViewTest : public QObject {
     Q_OBJECT
 
 private:
-    std::optional<PageScreenFixture> m_fixture;
+    std::optional<PageScreenFixture> fixture_;
 
     // The item page of `item` as the peer serves it, loaded.
     std::shared_ptr<ItemDetailViewModel> Open(const FeedItem& item,
@@ -57,9 +57,9 @@ private:
         ServiceContent content;
         content.FeedItems = {item};
         content.Entities = std::move(related);
-        m_fixture->pages.peer->SetContent(content);
-        auto page = MakeShared<ItemDetailViewModel>(
-            m_fixture->shell.get(), m_fixture->pages.Client(), FeedItem{.Id = item.Id}, nullptr);
+        fixture_->pages.peer->SetContent(content);
+        auto page = MakeShared<ItemDetailViewModel>(fixture_->shell.get(), fixture_->pages.Client(),
+                                                    FeedItem{.Id = item.Id}, nullptr);
         if (!QTest::qWaitFor([&] { return !page->IsBusy(); }, 5000))
             qFatal("the item did not load");
         return page;
@@ -68,9 +68,9 @@ private:
 private slots:
     void init() {
         QTest::failOnWarning(QRegularExpression(u"."_s));
-        m_fixture.emplace();
+        fixture_.emplace();
     }
-    void cleanup() { m_fixture.reset(); }
+    void cleanup() { fixture_.reset(); }
 
     void statesShowTheirElements_data() {
         QTest::addColumn<QString>("change");
@@ -187,7 +187,7 @@ private slots:
         QVERIFY(last && host.InWindow(last));
         QVERIFY(VisualTree::ItemsNamed(host.Screen(), "relatedRow").size() < 30);
         host.Click(last);
-        auto* entity = qobject_cast<EntityDetailViewModel*>(m_fixture->shell->CurrentPage());
+        auto* entity = qobject_cast<EntityDetailViewModel*>(fixture_->shell->CurrentPage());
         QVERIFY(entity);
         QCOMPARE(entity->Entity()->Id, u"e50"_s);
     }
@@ -212,7 +212,7 @@ private slots:
         page->setNoteText(u"다른 메모"_s);
         QCOMPARE(box->property("text").toString(), u"다른 메모"_s);
         host.Click("saveNoteButton");
-        QTRY_COMPARE(m_fixture->pages.peer->Content().FeedItems.first()->Note, u"다른 메모"_s);
+        QTRY_COMPARE(fixture_->pages.peer->Content().FeedItems.first()->Note, u"다른 메모"_s);
     }
 
     void aShownNoteIsNoEdit_data() {
@@ -225,7 +225,7 @@ private slots:
         FeedItem item = FullItem();
         item.Note = TextRoundTrip::Awkward();
         const auto page = Open(item);
-        auto& server = m_fixture->pages.peer->Server();
+        auto& server = fixture_->pages.peer->Server();
         if (save) {
             // A lone surrogate does not survive the reply; the view model's own text does.
             page->setNoteText(TextRoundTrip::Awkward());
@@ -247,9 +247,9 @@ private slots:
             // An unedited note follows the server's.
             FeedItem newer = item;
             newer.Note = u"새 메모"_s;
-            ServiceContent content = m_fixture->pages.peer->Content();
+            ServiceContent content = fixture_->pages.peer->Content();
             content.FeedItems = {newer};
-            m_fixture->pages.peer->SetContent(content);
+            fixture_->pages.peer->SetContent(content);
             host.Click("reloadButton");
             QTRY_COMPARE(page->NoteText(), u"새 메모"_s);
             QCOMPARE(host.Item("noteBox")->property("text").toString(), u"새 메모"_s);
@@ -284,9 +284,9 @@ private slots:
         host.Click(qPrintable(button));
         if (opened.isEmpty()) {
             QTest::qWait(50); // a refused address never arrives
-            QCOMPARE(m_fixture->addresses.opened, QList<QUrl>{});
+            QCOMPARE(fixture_->addresses.opened, QList<QUrl>{});
         } else {
-            QTRY_COMPARE(m_fixture->addresses.opened, QList<QUrl>{QUrl(opened)});
+            QTRY_COMPARE(fixture_->addresses.opened, QList<QUrl>{QUrl(opened)});
         }
     }
 
@@ -301,7 +301,7 @@ private slots:
             const auto shown = row->property("row").value<SearchResultItemViewModel>();
             QCOMPARE(row->findChild<QQuickItem*>(u"markedBadge"_s)->isVisible(), shown.IsMarked());
             host.Click(row);
-            auto* entity = qobject_cast<EntityDetailViewModel*>(m_fixture->shell->CurrentPage());
+            auto* entity = qobject_cast<EntityDetailViewModel*>(fixture_->shell->CurrentPage());
             QVERIFY(entity);
             QVERIFY(entity->Entity().IsSameObject(shown.Record()));
         }
@@ -321,13 +321,13 @@ private slots:
         QQuickItem* last = VisualTree::ItemsNamed(host.Screen(), "relatedRow").last();
         QVERIFY(host.InWindow(last));
         host.Click(last);
-        auto* entity = qobject_cast<EntityDetailViewModel*>(m_fixture->shell->CurrentPage());
+        auto* entity = qobject_cast<EntityDetailViewModel*>(fixture_->shell->CurrentPage());
         QVERIFY(entity);
         QCOMPARE(entity->Entity()->Id, u"e12"_s);
     }
 
     void serverTextShowsLiterally() {
-        const QString probe = m_fixture->pages.peer->BaseUrl().toString() + u"/probe.png"_s;
+        const QString probe = fixture_->pages.peer->BaseUrl().toString() + u"/probe.png"_s;
         const QString markup = u"<b>굵게</b> &lt; <img src=\""_s + probe + u"\">"_s;
         FeedItem item = FullItem();
         item.Name = markup;
@@ -343,7 +343,7 @@ private slots:
             QCOMPARE(host.Item(name)->property("text").toString(), markup);
         QVERIFY(host.Texts().count(markup) >= 5);
         QTest::qWait(100);
-        for (const RecordedRequest& request : m_fixture->pages.peer->Server().Requests())
+        for (const RecordedRequest& request : fixture_->pages.peer->Server().Requests())
             QVERIFY2(!request.Path.contains("probe"), request.Target.constData());
     }
 

@@ -55,12 +55,12 @@ class MainViewTest : public QObject {
     Q_OBJECT
 
 private:
-    std::optional<ShellFixture> m_fixture;
-    std::unique_ptr<App> m_app;
-    QList<QUrl> m_opened;
+    std::optional<ShellFixture> fixture_;
+    std::unique_ptr<App> app_;
+    QList<QUrl> opened_;
 
-    ShellViewModel& Shell() { return *m_app->Shell(); }
-    QQuickWindow& Window() { return *m_app->MainWindow(); }
+    ShellViewModel& Shell() { return *app_->Shell(); }
+    QQuickWindow& Window() { return *app_->MainWindow(); }
     QQuickItem* Item(const char* name) {
         auto* item = Window().contentItem()->findChild<QQuickItem*>(QString::fromLatin1(name));
         if (!item)
@@ -79,21 +79,21 @@ private:
 
     // The app on a fresh fixture whose peer serves `manifest`; returns once it is applied.
     void Start(Manifest manifest, const QString& address = UpdatePage) {
-        m_app.reset();
-        m_fixture.reset();
-        m_fixture.emplace();
-        ServiceContent content = m_fixture->peer->Content();
+        app_.reset();
+        fixture_.reset();
+        fixture_.emplace();
+        ServiceContent content = fixture_->peer->Content();
         content.Manifest = ManifestOf(manifest, address);
-        m_fixture->peer->SetContent(content);
+        fixture_->peer->SetContent(content);
         if (manifest == Manifest::Dismissed)
             ShellViewModel::WriteDismissedVersion(NewerVersion);
-        m_app = std::make_unique<App>(
-            ShellViewModel::Environment{.DefaultAddress = m_fixture->peer->BaseUrl().toString(),
-                                        .Pages = m_fixture->TestPages()});
-        m_app->OnFrameworkInitializationCompleted(DesktopLifetime{});
+        app_ = std::make_unique<App>(
+            ShellViewModel::Environment{.DefaultAddress = fixture_->peer->BaseUrl().toString(),
+                                        .Pages = fixture_->TestPages()});
+        app_->OnFrameworkInitializationCompleted(DesktopLifetime{});
         QVERIFY(QTest::qWaitForWindowExposed(&Window()));
         if (manifest == Manifest::Current)
-            QTRY_COMPARE(m_fixture->ManifestRequests(), 1);
+            QTRY_COMPARE(fixture_->ManifestRequests(), 1);
         else if (manifest == Manifest::Required)
             QTRY_VERIFY(Shell().IsUpdateRequired());
         else
@@ -124,18 +124,18 @@ private:
 private slots:
     void initTestCase() {
         UsePalette(false);
-        ExternalAddress::SetLauncher([this](const QUrl& address) { m_opened.append(address); });
+        ExternalAddress::SetLauncher([this](const QUrl& address) { opened_.append(address); });
     }
     void init() {
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
-        m_opened.clear();
+        opened_.clear();
     }
     void cleanup() {
-        m_app.reset();
+        app_.reset();
         UsePalette(false);
     }
     void cleanupTestCase() {
-        m_fixture.reset();
+        fixture_.reset();
         ExternalAddress::SetLauncher({});
     }
 
@@ -187,7 +187,7 @@ private slots:
         UsePalette(dark);
         Start(Manifest(manifest));
         if (step == u"link")
-            Shell().HandleLink(PairingPeer::AppLink(m_fixture->PeerProfile()));
+            Shell().HandleLink(PairingPeer::AppLink(fixture_->PeerProfile()));
         if (step == u"push")
             Shell().NavigateTo(MakeShared<SectionPage>(QStringLiteral("세부")));
         QCoreApplication::processEvents();
@@ -232,7 +232,7 @@ private slots:
         Click(button.toLatin1().constData());
         QTRY_VERIFY(!Shown("updatePrompt"));
         QVERIFY(Shown("updateBanner") && Shown("pageHost"));
-        QCOMPARE(m_opened, opens ? QList<QUrl>{QUrl(address)} : QList<QUrl>{});
+        QCOMPARE(opened_, opens ? QList<QUrl>{QUrl(address)} : QList<QUrl>{});
         QVERIFY(ShellViewModel::ReadDismissedVersion().isNull());
     }
 
@@ -242,7 +242,7 @@ private slots:
         QTRY_VERIFY(!Shown("updatePrompt"));
         QCOMPARE(ShellViewModel::ReadDismissedVersion(), NewerVersion);
         QVERIFY(Shown("updateBanner"));
-        QVERIFY(m_opened.isEmpty());
+        QVERIFY(opened_.isEmpty());
     }
 
     void aPressedTabNeverStaysCheckedAgainstItsFlag() {
@@ -306,16 +306,16 @@ private slots:
         TestHttpServer imageHost;
         const QString version =
             u"9.9.9<b>x</b><img src=\"" + imageHost.BaseUrl().toString() + u"/probe.png\">";
-        m_fixture.reset();
-        m_fixture.emplace();
-        ServiceContent content = m_fixture->peer->Content();
+        fixture_.reset();
+        fixture_.emplace();
+        ServiceContent content = fixture_->peer->Content();
         content.Manifest =
             UpdateManifest{.MinimumVersion = QStringLiteral("0.0.0"), .LatestVersion = version};
-        m_fixture->peer->SetContent(content);
-        m_app = std::make_unique<App>(
-            ShellViewModel::Environment{.DefaultAddress = m_fixture->peer->BaseUrl().toString(),
-                                        .Pages = m_fixture->TestPages()});
-        m_app->OnFrameworkInitializationCompleted(DesktopLifetime{});
+        fixture_->peer->SetContent(content);
+        app_ = std::make_unique<App>(
+            ShellViewModel::Environment{.DefaultAddress = fixture_->peer->BaseUrl().toString(),
+                                        .Pages = fixture_->TestPages()});
+        app_->OnFrameworkInitializationCompleted(DesktopLifetime{});
         QTRY_COMPARE(Shell().AvailableVersion(), version);
         QTRY_VERIFY(Shown("updatePrompt"));
         for (const char* name : {"promptText", "updateBanner"}) {

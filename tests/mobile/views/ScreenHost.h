@@ -21,39 +21,39 @@ class ScreenHost {
 public:
     // `interceptor`, when given, sees every address the engine loads.
     explicit ScreenHost(QObject* page, QQmlAbstractUrlInterceptor* interceptor = nullptr) {
-        Brenvik::PrepareQmlEngine(m_engine);
+        Brenvik::PrepareQmlEngine(engine_);
         if (interceptor)
-            m_engine.addUrlInterceptor(interceptor);
-        m_window.resize(420, 860);
-        QQmlComponent frame(&m_engine);
+            engine_.addUrlInterceptor(interceptor);
+        window_.resize(420, 860);
+        QQmlComponent frame(&engine_);
         frame.setData("import QtQuick\nimport QtQuick.Controls.Universal\nimport Brenvik.Mobile\n"
                       "Rectangle { Universal.theme: Theme.IsDark ? Universal.Dark : "
                       "Universal.Light; color: Theme.PageBackgroundBrush }",
                       QUrl());
-        m_frame.reset(qobject_cast<QQuickItem*>(frame.create()));
-        if (!m_frame)
+        frame_.reset(qobject_cast<QQuickItem*>(frame.create()));
+        if (!frame_)
             qFatal("%s", qPrintable(frame.errorString()));
-        m_frame->setParentItem(m_window.contentItem());
-        m_frame->setSize(m_window.size());
+        frame_->setParentItem(window_.contentItem());
+        frame_->setSize(window_.size());
         const QUrl screen = Brenvik::ViewTemplates::ScreenFor(page);
         if (screen.isEmpty())
             qFatal("no screen for %s", page->metaObject()->className());
-        QQmlComponent component(&m_engine, screen);
-        m_screen.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+        QQmlComponent component(&engine_, screen);
+        screen_.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
             {{QStringLiteral("vm"), QVariant::fromValue(page)}})));
-        if (!m_screen)
+        if (!screen_)
             qFatal("%s", qPrintable(component.errorString()));
-        m_screen->setParentItem(m_frame.get());
-        m_screen->setSize(m_window.size());
-        m_window.show();
-        if (!QTest::qWaitForWindowExposed(&m_window))
+        screen_->setParentItem(frame_.get());
+        screen_->setSize(window_.size());
+        window_.show();
+        if (!QTest::qWaitForWindowExposed(&window_))
             qFatal("window not exposed");
     }
 
-    QQuickWindow& Window() { return m_window; }
-    QQuickItem* Screen() const { return m_screen.get(); }
+    QQuickWindow& Window() { return window_; }
+    QQuickItem* Screen() const { return screen_.get(); }
     QQuickItem* Item(const char* name) const {
-        auto* item = m_screen->findChild<QQuickItem*>(QString::fromLatin1(name));
+        auto* item = screen_->findChild<QQuickItem*>(QString::fromLatin1(name));
         if (!item)
             qFatal("no item %s on the screen", name);
         return item;
@@ -63,7 +63,7 @@ public:
     // The texts of every item in the screen's visual tree that has one.
     QStringList Texts() const {
         QStringList texts;
-        QList<QQuickItem*> pending{m_screen.get()};
+        QList<QQuickItem*> pending{screen_.get()};
         while (!pending.isEmpty()) {
             QQuickItem* item = pending.takeLast();
             const QVariant text = item->property("text");
@@ -76,7 +76,7 @@ public:
     void Click(const char* name) { Click(Item(name)); }
     void Click(QQuickItem* item) { ClickAt(item, {item->width() / 2, item->height() / 2}); }
     void ClickAt(QQuickItem* item, QPointF at) {
-        QTest::mouseClick(&m_window, Qt::LeftButton, {}, item->mapToScene(at).toPoint());
+        QTest::mouseClick(&window_, Qt::LeftButton, {}, item->mapToScene(at).toPoint());
     }
     // A click on the middle of the first link that a link text block shows; its query, or a
     // null text when the block shows no link.
@@ -96,7 +96,7 @@ public:
     // Types each character of `text` into the focused item, as a key press and release each.
     void Type(const QString& text) {
         for (const QChar character : text)
-            QTest::sendKeyEvent(QTest::Click, &m_window, Qt::Key_unknown, QString(character),
+            QTest::sendKeyEvent(QTest::Click, &window_, Qt::Key_unknown, QString(character),
                                 Qt::NoModifier);
     }
 
@@ -126,32 +126,32 @@ public:
     // A wheel turn a tenth of a second after the last input, as the view needs time between two
     // turns to take them as a scroll.
     void Wheel(QPointF at, int angle) {
-        QWheelEvent wheel(at, m_window.mapToGlobal(at), {}, {0, angle}, Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, window_.mapToGlobal(at), {}, {0, angle}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QTest::lastMouseTimestamp += 100;
         wheel.setTimestamp(ulong(QTest::lastMouseTimestamp));
-        QGuiApplication::sendEvent(&m_window, &wheel);
+        QGuiApplication::sendEvent(&window_, &wheel);
     }
     // A finger's press, moves and release: a scroll view flicks only under a finger and leaves a
     // mouse's drags to its content.
     void Drag(QPointF from, QPointF to) {
         static QPointingDevice* const finger = QTest::createTouchDevice();
-        QTest::touchEvent(&m_window, finger).press(0, from.toPoint());
+        QTest::touchEvent(&window_, finger).press(0, from.toPoint());
         constexpr int Steps = 20;
         for (int step = 1; step <= Steps; ++step)
-            QTest::touchEvent(&m_window, finger)
+            QTest::touchEvent(&window_, finger)
                 .move(0, (from + (to - from) * step / Steps).toPoint());
-        QTest::touchEvent(&m_window, finger).release(0, to.toPoint());
+        QTest::touchEvent(&window_, finger).release(0, to.toPoint());
     }
     // Whether `item` is shown and wholly inside the window.
     bool InWindow(const QQuickItem* item) const {
-        return item->isVisible() && QRectF(QPointF(), m_window.size())
+        return item->isVisible() && QRectF(QPointF(), window_.size())
                                         .contains(item->mapRectToScene(item->boundingRect()));
     }
 
     // Writes <folder>/<name>-light.png and <name>-dark.png.
     bool SaveScreenshots(const QString& folder, const QString& name) {
-        return Screenshots::SaveLightAndDark(m_window, folder, name);
+        return Screenshots::SaveLightAndDark(window_, folder, name);
     }
 
 private:
@@ -183,10 +183,10 @@ private:
         return still == 2 || done();
     }
 
-    QQmlEngine m_engine;
-    QQuickWindow m_window;
-    std::unique_ptr<QQuickItem> m_frame;
-    std::unique_ptr<QQuickItem> m_screen;
+    QQmlEngine engine_;
+    QQuickWindow window_;
+    std::unique_ptr<QQuickItem> frame_;
+    std::unique_ptr<QQuickItem> screen_;
 };
 
 Q_DECLARE_METATYPE(ScreenHost::ScrollInput)

@@ -103,11 +103,11 @@ class SearchScreensScreenshotTest : public QObject {
     Q_OBJECT
 
 private:
-    std::optional<ShellFixture> m_fixture;
-    std::unique_ptr<App> m_app;
+    std::optional<ShellFixture> fixture_;
+    std::unique_ptr<App> app_;
 
-    ShellViewModel& Shell() { return *m_app->Shell(); }
-    QQuickWindow& Window() { return *m_app->MainWindow(); }
+    ShellViewModel& Shell() { return *app_->Shell(); }
+    QQuickWindow& Window() { return *app_->MainWindow(); }
     QQuickItem* Item(const char* name) {
         const QList<QQuickItem*> found = VisualTree::ItemsNamed(Window().contentItem(), name);
         if (found.isEmpty())
@@ -153,19 +153,19 @@ private:
 private slots:
     void initTestCase() {
         Screenshots::UsePalette(false);
-        m_fixture.emplace();
-        m_fixture->peer->SetContent(Places());
-        Testing::Await(ProfileStore::SaveAsync(m_fixture->PeerProfile()));
-        m_app = std::make_unique<App>(
-            ShellViewModel::Environment{.DefaultAddress = m_fixture->peer->BaseUrl().toString(),
+        fixture_.emplace();
+        fixture_->peer->SetContent(Places());
+        Testing::Await(ProfileStore::SaveAsync(fixture_->PeerProfile()));
+        app_ = std::make_unique<App>(
+            ShellViewModel::Environment{.DefaultAddress = fixture_->peer->BaseUrl().toString(),
                                         .Pages = ShellViewModel::RealSectionPages()});
-        m_app->OnFrameworkInitializationCompleted(DesktopLifetime{});
+        app_->OnFrameworkInitializationCompleted(DesktopLifetime{});
         QVERIFY(QTest::qWaitForWindowExposed(&Window()));
     }
     void init() { QTest::failOnWarning(QRegularExpression(u"."_s)); }
     void cleanupTestCase() {
-        m_app.reset();
-        m_fixture.reset();
+        app_.reset();
+        fixture_.reset();
     }
 
     void search() {

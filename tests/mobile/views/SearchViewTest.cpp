@@ -23,56 +23,56 @@ class SearchViewTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<PageFixture> m_fixture;
-    std::unique_ptr<ShellViewModel> m_shell;
-    std::shared_ptr<SearchViewModel> m_page;
-    std::unique_ptr<ScreenHost> m_host;
+    std::unique_ptr<PageFixture> fixture_;
+    std::unique_ptr<ShellViewModel> shell_;
+    std::shared_ptr<SearchViewModel> page_;
+    std::unique_ptr<ScreenHost> host_;
 
     bool Settled() const {
-        return QTest::qWaitFor([&] { return !m_page->IsBusy(); }, 5000);
+        return QTest::qWaitFor([&] { return !page_->IsBusy(); }, 5000);
     }
     bool Show(ServiceContent content) {
         if (!Load(std::move(content)))
             return false;
-        m_host = std::make_unique<ScreenHost>(m_page.get());
+        host_ = std::make_unique<ScreenHost>(page_.get());
         return true;
     }
     // The page alone, loaded.
     bool Load(ServiceContent content) {
-        m_fixture->peer->SetContent(std::move(content));
-        m_shell = std::make_unique<ShellViewModel>(ShellViewModel::Environment{
-            .DefaultAddress = m_fixture->peer->BaseUrl().toString(), .Pages = {}});
-        m_page = MakeShared<SearchViewModel>(m_shell.get(), m_fixture->Client());
+        fixture_->peer->SetContent(std::move(content));
+        shell_ = std::make_unique<ShellViewModel>(ShellViewModel::Environment{
+            .DefaultAddress = fixture_->peer->BaseUrl().toString(), .Pages = {}});
+        page_ = MakeShared<SearchViewModel>(shell_.get(), fixture_->Client());
         return Settled();
     }
-    bool Shown(const char* name) const { return m_host->Item(name)->isVisible(); }
-    QList<QQuickItem*> All(const char* name) const { return ItemsNamed(m_host->Screen(), name); }
+    bool Shown(const char* name) const { return host_->Item(name)->isVisible(); }
+    QList<QQuickItem*> All(const char* name) const { return ItemsNamed(host_->Screen(), name); }
     bool Checked(QQuickItem* item) const { return item->property("checked").toBool(); }
     void ClickItem(QQuickItem* item) {
-        QTest::mouseClick(&m_host->Window(), Qt::LeftButton, {},
+        QTest::mouseClick(&host_->Window(), Qt::LeftButton, {},
                           item->mapToScene({item->width() / 2, item->height() / 2}).toPoint());
     }
     void Type(const char* keys) {
         for (const char* key = keys; *key; ++key)
-            QTest::keyClick(&m_host->Window(), *key);
+            QTest::keyClick(&host_->Window(), *key);
     }
     bool AddTerms(const QString& text) {
-        m_page->setSearchText(text);
-        QCoro::waitFor(m_page->AddSearchTermAsync());
+        page_->setSearchText(text);
+        QCoro::waitFor(page_->AddSearchTermAsync());
         return Settled();
     }
 
 private slots:
     void init() {
         QTest::failOnWarning(QRegularExpression(u"."_s));
-        m_fixture = std::make_unique<PageFixture>();
+        fixture_ = std::make_unique<PageFixture>();
     }
     void cleanup() {
-        m_host.reset();
-        m_page.reset();
-        m_shell.reset();
+        host_.reset();
+        page_.reset();
+        shell_.reset();
         DeletePages();
-        m_fixture.reset();
+        fixture_.reset();
     }
 
     void states_data() {
@@ -100,12 +100,12 @@ private slots:
         QVERIFY(Show(ServiceContent::NumberedEntities(entities)));
         if (!terms.isNull())
             QVERIFY(AddTerms(terms));
-        m_page->setSortIndex(sort);
+        page_->setSortIndex(sort);
         QVERIFY(Settled());
         QCOMPARE(Shown("termChips"), termsShown);
         QCOMPARE(Shown("locationCard"), locationShown);
         QCOMPARE(Shown("loadMoreButton"), moreShown);
-        QCOMPARE(All("resultCard").isEmpty(), m_page->Items().Count() == 0);
+        QCOMPARE(All("resultCard").isEmpty(), page_->Items().Count() == 0);
     }
 
     void resultCard_data() {
@@ -132,7 +132,7 @@ private slots:
         QVERIFY(Show(content));
         const QList<QQuickItem*> cards = All("resultCard");
         QCOMPARE(cards.size(), 1);
-        const SearchResultItemViewModel row = m_page->Items().At(0);
+        const SearchResultItemViewModel row = page_->Items().At(0);
         const auto in = [&](const char* name) { return ItemsNamed(cards[0], name).value(0); };
         QCOMPARE(in("formBadge")->isVisible(), hasForm);
         QCOMPARE(in("followedMark")->isVisible(), followed);
@@ -145,17 +145,17 @@ private slots:
 
     void typingWritesTheTextAndEnterAddsATerm() {
         QVERIFY(Show(ServiceContent::NumberedEntities(5)));
-        QQuickItem* box = m_host->Item("searchBox");
+        QQuickItem* box = host_->Item("searchBox");
         ClickItem(box);
         Type("ab");
-        QCOMPARE(m_page->SearchText(), u"ab"_s);
-        QTest::keyClick(&m_host->Window(), Qt::Key_Backspace);
-        QCOMPARE(m_page->SearchText(), u"a"_s);
-        m_page->setSearchText(u"공원"_s);
+        QCOMPARE(page_->SearchText(), u"ab"_s);
+        QTest::keyClick(&host_->Window(), Qt::Key_Backspace);
+        QCOMPARE(page_->SearchText(), u"a"_s);
+        page_->setSearchText(u"공원"_s);
         QCOMPARE(box->property("text").toString(), u"공원"_s);
         QVERIFY(!Shown("termChips"));
-        QTest::keyClick(&m_host->Window(), Qt::Key_Return);
-        QCOMPARE(m_page->SearchTerms().Rows(), QStringList{u"공원"_s});
+        QTest::keyClick(&host_->Window(), Qt::Key_Return);
+        QCOMPARE(page_->SearchTerms().Rows(), QStringList{u"공원"_s});
         QVERIFY(Shown("termChips"));
         QCOMPARE(box->property("text").toString(), u""_s);
         QVERIFY(Settled());
@@ -163,122 +163,122 @@ private slots:
 
     void choicesFollowTheViewModelAfterTheUsers() {
         QVERIFY(Show(ServiceContent::NumberedEntities(5)));
-        QQuickItem* sort = m_host->Item("sortBox");
+        QQuickItem* sort = host_->Item("sortBox");
         sort->forceActiveFocus();
-        QTest::keyClick(&m_host->Window(), Qt::Key_Down);
-        QCOMPARE(m_page->SortIndex(), 1);
-        m_page->setSortIndex(3);
+        QTest::keyClick(&host_->Window(), Qt::Key_Down);
+        QCOMPARE(page_->SortIndex(), 1);
+        page_->setSortIndex(3);
         QCOMPARE(sort->property("currentIndex").toInt(), 3);
 
-        QQuickItem* first = m_host->Item("firstFilterBox");
+        QQuickItem* first = host_->Item("firstFilterBox");
         ClickItem(first);
-        QVERIFY(!m_page->FirstFilterFlag());
+        QVERIFY(!page_->FirstFilterFlag());
         QVERIFY(!Checked(first));
-        m_page->setFirstFilterFlag(true);
+        page_->setFirstFilterFlag(true);
         QVERIFY(Checked(first));
 
-        QQuickItem* second = m_host->Item("secondFilterBox");
+        QQuickItem* second = host_->Item("secondFilterBox");
         ClickItem(second);
-        QVERIFY(m_page->SecondFilterFlag());
-        m_page->setSecondFilterFlag(false);
+        QVERIFY(page_->SecondFilterFlag());
+        page_->setSecondFilterFlag(false);
         QVERIFY(!Checked(second));
         QVERIFY(Settled());
     }
 
     void locationBoxWritesAndEnterApplies() {
         QVERIFY(Show(ServiceContent::NumberedEntities(5)));
-        m_page->setSortIndex(2);
+        page_->setSortIndex(2);
         QVERIFY(Settled());
-        ClickItem(m_host->Item("locationBox"));
+        ClickItem(host_->Item("locationBox"));
         Type("ab");
-        QCOMPARE(m_page->LocationOverride(), u"ab"_s);
-        QTest::keyClick(&m_host->Window(), Qt::Key_Enter);
+        QCOMPARE(page_->LocationOverride(), u"ab"_s);
+        QTest::keyClick(&host_->Window(), Qt::Key_Enter);
         QVERIFY(Settled());
-        QCOMPARE(m_host->Item("locationLabel")->property("text").toString(), u"기준: ab"_s);
-        ClickItem(m_host->Item("clearButton"));
+        QCOMPARE(host_->Item("locationLabel")->property("text").toString(), u"기준: ab"_s);
+        ClickItem(host_->Item("clearButton"));
         QVERIFY(Settled());
-        QCOMPARE(m_host->Item("locationBox")->property("text").toString(), u""_s);
-        QCOMPARE(m_host->Item("locationLabel")->property("text").toString(),
-                 m_page->LocationOverrideLabel());
+        QCOMPARE(host_->Item("locationBox")->property("text").toString(), u""_s);
+        QCOMPARE(host_->Item("locationLabel")->property("text").toString(),
+                 page_->LocationOverrideLabel());
     }
 
     void shownTextsGoOutAsTheyAre() {
         const QString awkward = TextRoundTrip::Awkward();
         QVERIFY(Load(ServiceContent::NumberedEntities(5)));
-        m_page->setSortIndex(2); // the location box shows with the distance sort
+        page_->setSortIndex(2); // the location box shows with the distance sort
         QVERIFY(Settled());
-        m_page->setSearchText(awkward);
-        m_page->setLocationOverride(awkward);
+        page_->setSearchText(awkward);
+        page_->setLocationOverride(awkward);
         // What the page sends for them before any box shows them.
-        QCoro::waitFor(m_page->ApplyLocationOverrideAsync());
-        m_page->RefreshCommand()->execute();
+        QCoro::waitFor(page_->ApplyLocationOverrideAsync());
+        page_->RefreshCommand()->execute();
         QVERIFY(Settled());
         const auto sent = [&] {
-            return TextRoundTrip::Sent(m_fixture->peer->Server(), "/api/entities", true);
+            return TextRoundTrip::Sent(fixture_->peer->Server(), "/api/entities", true);
         };
         const qsizetype before = sent().size();
-        m_host = std::make_unique<ScreenHost>(m_page.get());
+        host_ = std::make_unique<ScreenHost>(page_.get());
         for (const char* button : {"applyButton", "refreshButton"}) { // each runs a search
             const qsizetype earlier = sent().size();
-            ClickItem(m_host->Item(button));
+            ClickItem(host_->Item(button));
             QTRY_VERIFY(sent().size() > earlier);
             QVERIFY(Settled());
         }
         for (qsizetype later = before; later < sent().size(); ++later)
             QCOMPARE(sent()[later], sent()[before - 1]);
-        QCOMPARE(m_page->SearchText(), awkward);
-        QCOMPARE(m_page->LocationOverride(), awkward);
+        QCOMPARE(page_->SearchText(), awkward);
+        QCOMPARE(page_->LocationOverride(), awkward);
     }
 
     void categoryChipsAndTheAllChip() {
         QVERIFY(Show(ServiceContent::NumberedEntities(5)));
-        QQuickItem* all = m_host->Item("allCategoriesChip");
+        QQuickItem* all = host_->Item("allCategoriesChip");
         const QList<QQuickItem*> chips = All("categoryChip");
-        QCOMPARE(chips.size(), m_page->CategoryChips().size());
-        QCOMPARE(chips[1]->property("text").toString(), m_page->CategoryChips()[1]->Name());
+        QCOMPARE(chips.size(), page_->CategoryChips().size());
+        QCOMPARE(chips[1]->property("text").toString(), page_->CategoryChips()[1]->Name());
         QVERIFY(Checked(all));
 
         ClickItem(all); // checked and pressed: stays
         QVERIFY(Checked(all));
-        QVERIFY(m_page->AllCategories()->IsSelected());
+        QVERIFY(page_->AllCategories()->IsSelected());
 
         ClickItem(chips[1]);
-        QVERIFY(m_page->CategoryChips()[1]->IsSelected());
+        QVERIFY(page_->CategoryChips()[1]->IsSelected());
         QVERIFY(Checked(chips[1]));
-        QVERIFY(!m_page->AllCategories()->IsSelected());
+        QVERIFY(!page_->AllCategories()->IsSelected());
         QVERIFY(!Checked(all));
 
         ClickItem(chips[1]); // the last one unchecked: all again
         QVERIFY(!Checked(chips[1]));
         QVERIFY(Checked(all));
-        QVERIFY(m_page->AllCategories()->IsSelected());
+        QVERIFY(page_->AllCategories()->IsSelected());
         QVERIFY(Settled());
     }
 
     void termChipRemovesItsTermWithoutTakingFocus() {
         QVERIFY(Show(ServiceContent::NumberedEntities(5)));
         QVERIFY(AddTerms(u"가, 나, 다"_s));
-        QQuickItem* box = m_host->Item("searchBox");
+        QQuickItem* box = host_->Item("searchBox");
         box->forceActiveFocus();
         const QList<QQuickItem*> chips = All("termChip");
         QCOMPARE(chips.size(), 3);
         QCOMPARE(chips[1]->property("text").toString(), u"나"_s);
         ClickItem(chips[1]);
-        QCOMPARE(m_page->SearchTerms().Rows(), (QStringList{u"가"_s, u"다"_s}));
+        QCOMPARE(page_->SearchTerms().Rows(), (QStringList{u"가"_s, u"다"_s}));
         QVERIFY(box->hasActiveFocus());
         QVERIFY(Settled());
         ClickItem(All("termChip").first());
         QVERIFY(box->hasActiveFocus());
-        QCOMPARE(m_page->SearchTerms().Rows(), QStringList{u"다"_s});
+        QCOMPARE(page_->SearchTerms().Rows(), QStringList{u"다"_s});
         QVERIFY(Settled());
     }
 
     void loadMoreAppendsTheNextPage() {
         QVERIFY(Show(ServiceContent::NumberedEntities(70)));
-        QCOMPARE(m_page->Items().Count(), 50);
-        m_host->Click("loadMoreButton");
+        QCOMPARE(page_->Items().Count(), 50);
+        host_->Click("loadMoreButton");
         QVERIFY(Settled());
-        QTRY_COMPARE(m_page->Items().Count(), 70);
+        QTRY_COMPARE(page_->Items().Count(), 70);
         QVERIFY(!Shown("loadMoreButton"));
     }
 
@@ -287,12 +287,12 @@ private slots:
         QList<const ViewModelBase*> opened;
         for (int time = 0; time < 2; ++time) {
             ClickItem(All("resultCard").value(1));
-            auto* entity = qobject_cast<EntityDetailViewModel*>(m_shell->CurrentPage());
+            auto* entity = qobject_cast<EntityDetailViewModel*>(shell_->CurrentPage());
             QVERIFY(entity);
             QCOMPARE(entity->Entity()->Id, u"e1"_s);
             QVERIFY(!opened.contains(entity));
             opened << entity;
-            QVERIFY(m_page->SelectedItem().IsNull());
+            QVERIFY(page_->SelectedItem().IsNull());
         }
     }
 
@@ -300,21 +300,21 @@ private slots:
     void scrollsByHandToTheLastCard() {
         QFETCH(ScreenHost::ScrollInput, input);
         QVERIFY(Show(ServiceContent::NumberedEntities(15)));
-        QQuickItem* list = m_host->Item("results");
-        QVERIFY(m_host->ScrollToEnd(list, input));
+        QQuickItem* list = host_->Item("results");
+        QVERIFY(host_->ScrollToEnd(list, input));
         QQuickItem* last = nullptr;
         QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, last),
                                   Q_ARG(int, 14));
-        QVERIFY(last && m_host->InWindow(last));
+        QVERIFY(last && host_->InWindow(last));
         const QString id = last->property("row").value<SearchResultItemViewModel>().Record()->Id;
         ClickItem(last);
-        auto* entity = qobject_cast<EntityDetailViewModel*>(m_shell->CurrentPage());
+        auto* entity = qobject_cast<EntityDetailViewModel*>(shell_->CurrentPage());
         QVERIFY(entity);
         QCOMPARE(entity->Entity()->Id, id);
     }
 
     void markupShowsLiterallyAndLoadsNothing() {
-        const QString pixel = m_fixture->peer->BaseUrl().toString() + u"/pixel.png"_s;
+        const QString pixel = fixture_->peer->BaseUrl().toString() + u"/pixel.png"_s;
         const QString markup = u"<b>굵게</b> &lt; <img src=\"%1\">"_s.arg(pixel);
         ServiceContent content;
         content.Status = ServerStatus{.DisplayName = markup};
@@ -326,14 +326,14 @@ private slots:
                                               .HasForm = true}});
         QVERIFY(Show(content));
         QVERIFY(AddTerms(u"<b>굵게</b>"_s));
-        m_page->setSortIndex(2);
+        page_->setSortIndex(2);
         QVERIFY(Settled());
-        m_host->Window().grabWindow();
-        QCOMPARE(VisualTree::RichTextItems(m_host->Screen()).join(u" | "), QString());
-        QCOMPARE(ItemsNamed(m_host->Screen(), "resultTitle").value(0)->property("text").toString(),
+        host_->Window().grabWindow();
+        QCOMPARE(VisualTree::RichTextItems(host_->Screen()).join(u" | "), QString());
+        QCOMPARE(ItemsNamed(host_->Screen(), "resultTitle").value(0)->property("text").toString(),
                  markup);
-        QVERIFY(m_host->Item("status")->property("text").toString().contains(markup));
-        for (const RecordedRequest& request : m_fixture->peer->Server().Requests())
+        QVERIFY(host_->Item("status")->property("text").toString().contains(markup));
+        for (const RecordedRequest& request : fixture_->peer->Server().Requests())
             QVERIFY2(!request.Path.contains("pixel"), request.Target.constData());
     }
 };

@@ -24,13 +24,13 @@ class UpdateNoticeViewTest : public QObject {
     Q_OBJECT
 
 private:
-    QList<QUrl> m_opened;
+    QList<QUrl> opened_;
 
 private slots:
     void init() {
         QTest::failOnWarning(QRegularExpression(u"."_s));
-        m_opened.clear();
-        ExternalAddress::SetLauncher([this](const QUrl& address) { m_opened.append(address); });
+        opened_.clear();
+        ExternalAddress::SetLauncher([this](const QUrl& address) { opened_.append(address); });
     }
     void cleanupTestCase() { ExternalAddress::SetLauncher({}); }
 
@@ -74,7 +74,7 @@ private slots:
         const auto page = Notice(u"업데이트해 주세요."_s, download);
         ScreenHost host(page.get());
         host.Click("open");
-        QCOMPARE(m_opened, opens ? QList<QUrl>{QUrl(download)} : QList<QUrl>{});
+        QCOMPARE(opened_, opens ? QList<QUrl>{QUrl(download)} : QList<QUrl>{});
     }
 
     void anotherNoticeReplacesTextsAndAddress() {
@@ -84,7 +84,7 @@ private slots:
         host.Screen()->setProperty("vm", QVariant::fromValue(second.get()));
         QCOMPARE(host.Item("message")->property("text").toString(), u"둘째 안내"_s);
         host.Click("open");
-        QCOMPARE(m_opened, QList<QUrl>{QUrl(u"https://example.org/two.apk"_s)});
+        QCOMPARE(opened_, QList<QUrl>{QUrl(u"https://example.org/two.apk"_s)});
     }
 };
 
