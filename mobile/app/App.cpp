@@ -1,8 +1,8 @@
-#include "App.h"
+#include "app/App.h"
 
-#include "AppFont.h"
-#include "AppTexts.h"
-#include "Theme.h"
+#include "app/AppFont.h"
+#include "app/AppTexts.h"
+#include "app/Theme.h"
 #include "support/LogCategories.h"
 #include "viewmodels/QmlModule.h"
 

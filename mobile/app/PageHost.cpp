@@ -1,4 +1,4 @@
-#include "PageHost.h"
+#include "app/PageHost.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewTemplates.h"
+#include "app/ViewTemplates.h"
 #include "viewmodels/ViewModelBase.h"
 
 #include <QHash>

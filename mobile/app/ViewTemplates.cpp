@@ -1,4 +1,4 @@
-#include "ViewTemplates.h"
+#include "app/ViewTemplates.h"
 
 #include "viewmodels/BrowsePageViewModel.h"
 #include "viewmodels/ConnectPageViewModel.h"

@@ -1,4 +1,4 @@
-#include "WebSandbox.h"
+#include "app/WebSandbox.h"
 
 #include <QByteArray>
 #include <unistd.h>

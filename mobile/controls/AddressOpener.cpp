@@ -1,4 +1,4 @@
-#include "AddressOpener.h"
+#include "controls/AddressOpener.h"
 
 #include "viewmodels/ExternalAddress.h"
 

@@ -1,4 +1,4 @@
-#include "ScreenCallbacks.h"
+#include "controls/ScreenCallbacks.h"
 
 #include "viewmodels/ConnectPageViewModel.h"
 #include "viewmodels/EntityDetailViewModel.h"

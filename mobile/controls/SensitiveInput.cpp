@@ -1,4 +1,4 @@
-#include "SensitiveInput.h"
+#include "controls/SensitiveInput.h"
 
 #include <QVariant>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScreenTexts.h"
+#include "views/ScreenTexts.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "MainViewTexts.h"
+#include "views/MainViewTexts.h"
 
 #include "viewmodels/ConnectPageViewModel.h"
 #include "viewmodels/SharedTexts.h"

@@ -1,4 +1,4 @@
-#include "DocumentGrid.h"
+#include "controls/document/DocumentGrid.h"
 
 #include <algorithm>
 #include <cmath>

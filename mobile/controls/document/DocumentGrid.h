@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DocumentPlanNodes.h"
+#include "controls/document/DocumentPlanNodes.h"
 
 #include <QList>
 #include <QPointer>

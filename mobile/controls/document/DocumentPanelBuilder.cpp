@@ -1,4 +1,4 @@
-#include "DocumentPanelBuilder.h"
+#include "controls/document/DocumentPanelBuilder.h"
 
 #include "viewmodels/Command.h"
 

@@ -1,4 +1,4 @@
-#include "DocumentPlanNodes.h"
+#include "controls/document/DocumentPlanNodes.h"
 
 namespace Brenvik {
 

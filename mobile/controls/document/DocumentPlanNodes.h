@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DocumentRenderPlan.h"
+#include "controls/document/DocumentRenderPlan.h"
 
 #include <QList>
 #include <QObject>

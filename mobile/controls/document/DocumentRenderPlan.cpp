@@ -1,4 +1,4 @@
-#include "DocumentRenderPlan.h"
+#include "controls/document/DocumentRenderPlan.h"
 
 #include "records/TableLayout.h"
 

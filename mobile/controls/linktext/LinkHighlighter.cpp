@@ -1,4 +1,4 @@
-#include "LinkHighlighter.h"
+#include "controls/linktext/LinkHighlighter.h"
 
 #include <QTextBlock>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "LinkTextController.h"
+#include "controls/linktext/LinkTextController.h"
 
 #include "app/Theme.h"
 #include "pattern/PatternError.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LinkHighlighter.h"
+#include "controls/linktext/LinkHighlighter.h"
 #include "text/DetectedLink.h"
 #include "viewmodels/Command.h"
 

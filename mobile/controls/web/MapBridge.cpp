@@ -1,4 +1,4 @@
-#include "MapBridge.h"
+#include "controls/web/MapBridge.h"
 
 #include "app/Theme.h"
 #include "viewmodels/GroupStyling.h"

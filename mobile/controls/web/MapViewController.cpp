@@ -1,9 +1,9 @@
-#include "MapViewController.h"
+#include "controls/web/MapViewController.h"
 
-#include "MapBridge.h"
-#include "PageMessage.h"
-#include "WebNavigation.h"
 #include "app/Theme.h"
+#include "controls/web/MapBridge.h"
+#include "controls/web/PageMessage.h"
+#include "controls/web/WebNavigation.h"
 #include "services/ServerAddress.h"
 #include "viewmodels/ExternalAddress.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserGesture.h"
+#include "controls/web/UserGesture.h"
 #include "viewmodels/BrowsePageViewModel.h"
 
 #include <QJsonValue>

@@ -1,4 +1,4 @@
-#include "PageMessage.h"
+#include "controls/web/PageMessage.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

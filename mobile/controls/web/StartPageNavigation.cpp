@@ -1,6 +1,6 @@
-#include "StartPageNavigation.h"
+#include "controls/web/StartPageNavigation.h"
 
-#include "WebNavigation.h"
+#include "controls/web/WebNavigation.h"
 #include "services/ServerAddress.h"
 #include "viewmodels/ExternalAddress.h"
 

@@ -1,4 +1,4 @@
-#include "UserGesture.h"
+#include "controls/web/UserGesture.h"
 
 #include <QEvent>
 

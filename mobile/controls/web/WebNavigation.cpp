@@ -1,4 +1,4 @@
-#include "WebNavigation.h"
+#include "controls/web/WebNavigation.h"
 
 namespace Brenvik::WebNavigation {
 namespace {

@@ -1,4 +1,4 @@
-#include "WebViewFactory.h"
+#include "controls/web/WebViewFactory.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
