@@ -14,17 +14,11 @@ class BrowsePageTexts : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString RefreshTip READ RefreshTip CONSTANT FINAL)
     Q_PROPERTY(QString FollowedMark READ FollowedMark CONSTANT FINAL)
     Q_PROPERTY(QString TagPanelLabel READ TagPanelLabel CONSTANT FINAL)
     Q_PROPERTY(QString ListLabel READ ListLabel CONSTANT FINAL)
     Q_PROPERTY(QString MapLabel READ MapLabel CONSTANT FINAL)
     Q_PROPERTY(QString TagPanelNote READ TagPanelNote CONSTANT FINAL)
-    Q_PROPERTY(QString LocationPrompt READ LocationPrompt CONSTANT FINAL)
-    Q_PROPERTY(QString ApplyLabel READ ApplyLabel CONSTANT FINAL)
-    Q_PROPERTY(QString ClearLabel READ ClearLabel CONSTANT FINAL)
-    Q_PROPERTY(QString ServerActionLabel READ ServerActionLabel CONSTANT FINAL)
-    Q_PROPERTY(QString LoadMoreLabel READ LoadMoreLabel CONSTANT FINAL)
 
 public:
     static constexpr QStringView TagPanel = u"관심 주제";
@@ -37,17 +31,11 @@ public:
 
     using QObject::QObject;
 
-    QString RefreshTip() const { return ScreenTexts::RefreshToolTip.toString(); }
     QString FollowedMark() const { return ScreenTexts::FollowedMark.toString(); }
     QString TagPanelLabel() const { return TagPanel.toString(); }
     QString ListLabel() const { return List.toString(); }
     QString MapLabel() const { return Map.toString(); }
     QString TagPanelNote() const { return TagNote.toString(); }
-    QString LocationPrompt() const { return ScreenTexts::LocationPrompt.toString(); }
-    QString ApplyLabel() const { return ScreenTexts::ApplyLocation.toString(); }
-    QString ClearLabel() const { return ScreenTexts::ClearLocation.toString(); }
-    QString ServerActionLabel() const { return ScreenTexts::ServerAction.toString(); }
-    QString LoadMoreLabel() const { return ScreenTexts::LoadMore.toString(); }
 };
 
 } // namespace Brenvik

@@ -61,36 +61,11 @@ Item {
             Layout.bottomMargin: 8
             spacing: 8
 
-            RowLayout {
+            SearchRow {
                 Layout.fillWidth: true
-                spacing: 6
-
-                WatermarkField {
-                    objectName: "searchBox"
-                    Layout.fillWidth: true
-                    text: screen.vm.SearchText
-                    watermark: screen.vm.ModeText
-                    onTextEdited: screen.vm.SearchText = text
-                    onAccepted: screen.vm.RefreshCommand.execute()
-                }
-
-                IconButton {
-                    id: searchButton
-
-                    objectName: "searchButton"
-                    glyph: Glyphs.Search
-                    leftPadding: 10
-                    rightPadding: 10
-                    topPadding: 6
-                    bottomPadding: 6
-                    enabled: screen.vm.RefreshCommand.canExecute
-                    onClicked: screen.vm.RefreshCommand.execute()
-
-                    TextToolTip {
-                        visible: searchButton.hovered
-                        text: BrowsePageTexts.RefreshTip
-                    }
-                }
+                page: screen.vm
+                watermark: screen.vm.ModeText
+                buttonName: "searchButton"
             }
 
             RowLayout {
@@ -255,71 +230,23 @@ Item {
                 }
             }
 
-            Card {
-                objectName: "locationCard"
+            LocationOverrideCard {
                 Layout.fillWidth: true
                 visible: screen.vm.IsDistanceSort
-                padding: 10
-
-                Column {
-                    width: parent.width
-                    spacing: 6
-
-                    MutedText {
-                        width: parent.width
-                        text: screen.vm.LocationOverrideLabel
-                    }
-
-                    RowLayout {
-                        width: parent.width
-                        spacing: 6
-
-                        WatermarkField {
-                            objectName: "locationBox"
-                            Layout.fillWidth: true
-                            text: screen.vm.LocationOverride
-                            watermark: BrowsePageTexts.LocationPrompt
-                            onTextEdited: screen.vm.LocationOverride = text
-                            onAccepted: screen.vm.ApplyLocationOverrideCommand.execute()
-                        }
-
-                        SmallButton {
-                            objectName: "applyLocationButton"
-                            text: BrowsePageTexts.ApplyLabel
-                            command: screen.vm.ApplyLocationOverrideCommand
-                        }
-                    }
-
-                    SmallButton {
-                        objectName: "clearLocationButton"
-                        text: BrowsePageTexts.ClearLabel
-                        command: screen.vm.ClearLocationOverrideCommand
-                    }
-                }
+                label: screen.vm.LocationOverrideLabel
+                location: screen.vm.LocationOverride
+                onEdited: text => screen.vm.LocationOverride = text
+                applyCommand: screen.vm.ApplyLocationOverrideCommand
+                applyName: "applyLocationButton"
+                clearCommand: screen.vm.ClearLocationOverrideCommand
+                clearName: "clearLocationButton"
             }
 
-            RowLayout {
+            StatusBar {
                 Layout.fillWidth: true
-                spacing: 6
-
-                MutedText {
-                    objectName: "statusText"
-                    Layout.fillWidth: true
-                    text: screen.vm.StatusText
-                }
-
-                SmallButton {
-                    objectName: "serverActionButton"
-                    text: BrowsePageTexts.ServerActionLabel
-                    command: screen.vm.ServerActionCommand
-                }
-            }
-
-            ProgressBar {
-                objectName: "busyBar"
-                Layout.fillWidth: true
-                indeterminate: true
-                visible: screen.vm.IsBusy
+                page: screen.vm
+                statusName: "statusText"
+                serverAction: screen.vm.ServerActionCommand
             }
         }
 
@@ -373,110 +300,67 @@ Item {
                 reuseItems: true
                 model: screen.vm.Items
 
-                delegate: Card {
+                delegate: ResultCard {
                     id: card
 
                     required property browseItemRow row
 
                     width: ListView.view.width
+                    title: card.row.Title
+                    titleName: "title"
+                    meta: card.row.MetaLine
+                    metaName: "metaLine"
+                    accent: card.row.Topics
+                    accentName: "topicLine"
+                    accentBold: true
+                    hasAccent: card.row.HasTags
+                    onClicked: screen.vm.SelectedItem = card.row
 
-                    // On the whole card: declared in it, the handler would cover only its
-                    // content inside the padding.
-                    TapHandler {
-                        parent: card
-                        onTapped: screen.vm.SelectedItem = card.row
+                    Badge {
+                        id: groupBadge
+
+                        objectName: "groupBadge"
+                        text: card.row.GroupName
+                        color: card.row.BadgeBrush
                     }
 
-                    Column {
+                    Badge {
+                        objectName: "subtitleBadge"
+                        visible: card.row.HasSubtitle
+                        text: card.row.Subtitle
+                        color: "#475569"
+                    }
+
+                    Badge {
+                        objectName: "progressBadge"
+                        visible: card.row.HasProgress
+                        text: card.row.ProgressText
+                        color: card.row.LevelBrush
+                    }
+
+                    Text {
+                        objectName: "followedMark"
+                        height: groupBadge.height
+                        visible: card.row.IsFollowed
+                        text: BrowsePageTexts.FollowedMark
+                        textFormat: Text.PlainText
+                        color: Theme.WarningBrush
+                        font.pixelSize: 14
+                        verticalAlignment: Text.AlignVCenter
+                    }
+
+                    details: MutedText {
+                        objectName: "countText"
                         width: parent.width
-                        spacing: 4
-
-                        Flow {
-                            width: parent.width
-                            spacing: 6
-
-                            Badge {
-                                id: groupBadge
-
-                                objectName: "groupBadge"
-                                text: card.row.GroupName
-                                color: card.row.BadgeBrush
-                            }
-
-                            Badge {
-                                objectName: "subtitleBadge"
-                                visible: card.row.HasSubtitle
-                                text: card.row.Subtitle
-                                color: "#475569"
-                            }
-
-                            Badge {
-                                objectName: "progressBadge"
-                                visible: card.row.HasProgress
-                                text: card.row.ProgressText
-                                color: card.row.LevelBrush
-                            }
-
-                            Text {
-                                objectName: "followedMark"
-                                height: groupBadge.height
-                                visible: card.row.IsFollowed
-                                text: BrowsePageTexts.FollowedMark
-                                textFormat: Text.PlainText
-                                color: Theme.WarningBrush
-                                font.pixelSize: 14
-                                verticalAlignment: Text.AlignVCenter
-                            }
-                        }
-
-                        Label {
-                            objectName: "title"
-                            width: parent.width
-                            text: card.row.Title
-                            textFormat: Text.PlainText
-                            font.pixelSize: 15
-                            font.weight: Font.DemiBold
-                            wrapMode: Text.Wrap
-                        }
-
-                        MutedText {
-                            objectName: "metaLine"
-                            width: parent.width
-                            text: card.row.MetaLine
-                        }
-
-                        MutedText {
-                            objectName: "countText"
-                            width: parent.width
-                            visible: card.row.HasCount
-                            text: card.row.CountText
-                        }
-
-                        Label {
-                            objectName: "topicLine"
-                            width: parent.width
-                            visible: card.row.HasTags
-                            text: card.row.Topics
-                            textFormat: Text.PlainText
-                            color: Theme.AccentBrush
-                            font.pixelSize: 12
-                            font.weight: Font.DemiBold
-                            wrapMode: Text.Wrap
-                        }
+                        visible: card.row.HasCount
+                        text: card.row.CountText
                     }
                 }
             }
         }
 
-        TextButton {
-            objectName: "loadMoreButton"
-            Layout.fillWidth: true
-            Layout.topMargin: 4
-            Layout.bottomMargin: 12
-            visible: screen.vm.HasMore
-            text: BrowsePageTexts.LoadMoreLabel
-            enabled: screen.vm.LoadMoreCommand.canExecute
-            onClicked: screen.vm.LoadMoreCommand.execute()
+        LoadMoreButton {
+            page: screen.vm
         }
     }
 }

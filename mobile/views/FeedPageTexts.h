@@ -15,9 +15,7 @@ class FeedPageTexts : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QString SearchWatermark READ SearchWatermark CONSTANT FINAL)
-    Q_PROPERTY(QString RefreshTip READ RefreshTip CONSTANT FINAL)
     Q_PROPERTY(QString IncludeLabel READ IncludeLabel CONSTANT FINAL)
-    Q_PROPERTY(QString LoadMoreLabel READ LoadMoreLabel CONSTANT FINAL)
     Q_PROPERTY(QString DownvotedBadge READ DownvotedBadge CONSTANT FINAL)
     Q_PROPERTY(QString BodyBadge READ BodyBadge CONSTANT FINAL)
     Q_PROPERTY(QString UpvotedMarker READ UpvotedMarker CONSTANT FINAL)
@@ -33,9 +31,7 @@ public:
     using QObject::QObject;
 
     QString SearchWatermark() const { return SearchHint.toString(); }
-    QString RefreshTip() const { return ScreenTexts::RefreshToolTip.toString(); }
     QString IncludeLabel() const { return Include.toString(); }
-    QString LoadMoreLabel() const { return ScreenTexts::LoadMore.toString(); }
     QString DownvotedBadge() const { return Downvoted.toString(); }
     QString BodyBadge() const { return Body.toString(); }
     QString UpvotedMarker() const { return ScreenTexts::FollowedMark.toString(); }

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
-import QtQuick.Controls.Universal
 import Brenvik.Mobile
 
 // The entity search: a search box whose terms become chips, category chips, sort and filters, the
@@ -24,31 +23,11 @@ Item {
             Layout.bottomMargin: 8
             spacing: 8
 
-            RowLayout {
+            SearchRow {
                 Layout.fillWidth: true
-                spacing: 6
-
-                TextField {
-                    objectName: "searchBox"
-                    Layout.fillWidth: true
-                    text: screen.vm.SearchText
-                    placeholderText: SearchViewTexts.SearchPrompt
-                    onTextEdited: screen.vm.SearchText = text
-                    onAccepted: screen.vm.AddSearchTermCommand.execute()
-                }
-
-                IconButton {
-                    objectName: "refreshButton"
-                    glyph: Glyphs.Search
-                    leftPadding: 10
-                    rightPadding: 10
-                    topPadding: 6
-                    bottomPadding: 6
-                    ToolTip.text: SearchViewTexts.RefreshTip
-                    ToolTip.visible: hovered
-                    ToolTip.delay: 600
-                    onClicked: screen.vm.RefreshCommand.execute()
-                }
+                page: screen.vm
+                watermark: SearchViewTexts.SearchPrompt
+                acceptCommand: screen.vm.AddSearchTermCommand
             }
 
             Flow {
@@ -173,76 +152,23 @@ Item {
                 }
             }
 
-            Card {
-                objectName: "locationCard"
+            LocationOverrideCard {
                 Layout.fillWidth: true
-                padding: 10
                 visible: screen.vm.IsDistanceSort
-
-                ColumnLayout {
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    spacing: 6
-
-                    MutedText {
-                        objectName: "locationLabel"
-                        Layout.fillWidth: true
-                        text: screen.vm.LocationOverrideLabel
-                    }
-
-                    RowLayout {
-                        Layout.fillWidth: true
-                        spacing: 6
-
-                        TextField {
-                            objectName: "locationBox"
-                            Layout.fillWidth: true
-                            text: screen.vm.LocationOverride
-                            placeholderText: SearchViewTexts.LocationPrompt
-                            onTextEdited: screen.vm.LocationOverride = text
-                            onAccepted: screen.vm.ApplyLocationOverrideCommand.execute()
-                        }
-
-                        TextButton {
-                            objectName: "applyButton"
-                            text: SearchViewTexts.ApplyLabel
-                            font.pixelSize: 12
-                            onClicked: screen.vm.ApplyLocationOverrideCommand.execute()
-                        }
-                    }
-
-                    TextButton {
-                        objectName: "clearButton"
-                        text: SearchViewTexts.ClearLabel
-                        font.pixelSize: 12
-                        onClicked: screen.vm.ClearLocationOverrideCommand.execute()
-                    }
-                }
+                label: screen.vm.LocationOverrideLabel
+                labelName: "locationLabel"
+                location: screen.vm.LocationOverride
+                onEdited: text => screen.vm.LocationOverride = text
+                applyCommand: screen.vm.ApplyLocationOverrideCommand
+                applyName: "applyButton"
+                clearCommand: screen.vm.ClearLocationOverrideCommand
+                clearName: "clearButton"
             }
 
-            RowLayout {
+            StatusBar {
                 Layout.fillWidth: true
-                spacing: 6
-
-                MutedText {
-                    objectName: "status"
-                    Layout.fillWidth: true
-                    text: screen.vm.StatusText
-                }
-
-                TextButton {
-                    objectName: "serverActionButton"
-                    text: SearchViewTexts.ServerActionLabel
-                    font.pixelSize: 12
-                    onClicked: screen.vm.ServerActionCommand.execute()
-                }
-            }
-
-            ProgressBar {
-                objectName: "busyBar"
-                Layout.fillWidth: true
-                indeterminate: true
-                visible: screen.vm.IsBusy
+                page: screen.vm
+                serverAction: screen.vm.ServerActionCommand
             }
         }
 
@@ -255,53 +181,35 @@ Item {
             model: screen.vm.Items
             reuseItems: true
 
-            delegate: ResultCard {}
-        }
+            // Category and form badges and the followed mark; choosing the card selects its row in
+            // the view model, which opens the entity.
+            delegate: ResultCard {
+                id: card
 
-        TextButton {
-            objectName: "loadMoreButton"
-            Layout.fillWidth: true
-            Layout.topMargin: 4
-            Layout.bottomMargin: 12
-            text: SearchViewTexts.LoadMoreLabel
-            visible: screen.vm.HasMore
-            onClicked: screen.vm.LoadMoreCommand.execute()
-        }
-    }
+                required property searchResultItem row
 
-    // One result: category and form badges, the followed mark, title, meta and tag lines.
-    // Choosing it selects it in the view model, which opens the entity.
-    component ResultCard: ItemDelegate {
-        id: card
-
-        required property searchResultItem row
-
-        objectName: "resultCard"
-        width: ListView.view.width
-        padding: 14
-        onClicked: screen.vm.SelectedItem = card.row
-
-        background: Rectangle {
-            color: card.down ? Qt.darker(Theme.SurfaceBrush, 1.04) : Theme.SurfaceBrush
-            radius: 12
-        }
-
-        contentItem: Column {
-            spacing: 4
-
-            Row {
-                spacing: 6
+                objectName: "resultCard"
+                width: ListView.view.width
+                title: card.row.Title
+                titleName: "resultTitle"
+                meta: card.row.MetaLine
+                metaName: "resultMeta"
+                accent: card.row.TagLine
+                accentName: "resultTags"
+                accentColor: Theme.WarningBrush
+                hasAccent: card.row.HasTagList
+                onClicked: screen.vm.SelectedItem = card.row
 
                 Badge {
+                    id: categoryBadge
+
                     objectName: "categoryBadge"
-                    anchors.verticalCenter: parent.verticalCenter
                     color: card.row.CategoryBrush
                     text: card.row.CategoryLabel
                 }
 
                 Badge {
                     objectName: "formBadge"
-                    anchors.verticalCenter: parent.verticalCenter
                     color: "#047857"
                     text: SearchViewTexts.FormBadge
                     visible: card.row.HasForm
@@ -309,40 +217,18 @@ Item {
 
                 Text {
                     objectName: "followedMark"
-                    anchors.verticalCenter: parent.verticalCenter
+                    height: categoryBadge.height
                     text: SearchViewTexts.FollowedMark
                     textFormat: Text.PlainText
+                    verticalAlignment: Text.AlignVCenter
                     color: Theme.WarningBrush
                     visible: card.row.IsFollowed
                 }
             }
+        }
 
-            Label {
-                objectName: "resultTitle"
-                width: parent.width
-                text: card.row.Title
-                textFormat: Text.PlainText
-                font.weight: Font.DemiBold
-                font.pixelSize: 15
-                wrapMode: Text.Wrap
-            }
-
-            MutedText {
-                objectName: "resultMeta"
-                width: parent.width
-                text: card.row.MetaLine
-            }
-
-            Label {
-                objectName: "resultTags"
-                width: parent.width
-                text: card.row.TagLine
-                textFormat: Text.PlainText
-                font.pixelSize: 12
-                color: Theme.WarningBrush
-                wrapMode: Text.Wrap
-                visible: card.row.HasTagList
-            }
+        LoadMoreButton {
+            page: screen.vm
         }
     }
 }

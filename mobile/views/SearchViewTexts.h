@@ -15,14 +15,8 @@ class SearchViewTexts : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QString SearchPrompt READ SearchPrompt CONSTANT FINAL)
-    Q_PROPERTY(QString RefreshTip READ RefreshTip CONSTANT FINAL)
     Q_PROPERTY(QString FirstFilterLabel READ FirstFilterLabel CONSTANT FINAL)
     Q_PROPERTY(QString FollowedMark READ FollowedMark CONSTANT FINAL)
-    Q_PROPERTY(QString LocationPrompt READ LocationPrompt CONSTANT FINAL)
-    Q_PROPERTY(QString ApplyLabel READ ApplyLabel CONSTANT FINAL)
-    Q_PROPERTY(QString ClearLabel READ ClearLabel CONSTANT FINAL)
-    Q_PROPERTY(QString ServerActionLabel READ ServerActionLabel CONSTANT FINAL)
-    Q_PROPERTY(QString LoadMoreLabel READ LoadMoreLabel CONSTANT FINAL)
     Q_PROPERTY(QString AllCategoriesLabel READ AllCategoriesLabel CONSTANT FINAL)
     Q_PROPERTY(QString FormBadge READ FormBadge CONSTANT FINAL)
 
@@ -36,14 +30,8 @@ public:
     using QObject::QObject;
 
     QString SearchPrompt() const { return Prompt.toString(); }
-    QString RefreshTip() const { return ScreenTexts::RefreshToolTip.toString(); }
     QString FirstFilterLabel() const { return FirstFilter.toString(); }
     QString FollowedMark() const { return ScreenTexts::FollowedMark.toString(); }
-    QString LocationPrompt() const { return ScreenTexts::LocationPrompt.toString(); }
-    QString ApplyLabel() const { return ScreenTexts::ApplyLocation.toString(); }
-    QString ClearLabel() const { return ScreenTexts::ClearLocation.toString(); }
-    QString ServerActionLabel() const { return ScreenTexts::ServerAction.toString(); }
-    QString LoadMoreLabel() const { return ScreenTexts::LoadMore.toString(); }
     QString AllCategoriesLabel() const { return AllCategories.toString(); }
     QString FormBadge() const { return Form.toString(); }
 };
