@@ -2,7 +2,7 @@
 // call at 1, 6 and 32 requests in flight against bare access-manager GETs of the same reply.
 
 #include "BenchmarkRunner.h"
-#include "TestHttpServer.h"
+#include "peer/TestHttpServer.h"
 #include "records/EnvelopeRequest.h"
 #include "records/EnvelopeResponse.h"
 #include "security/Base64Url.h"

@@ -3,11 +3,12 @@
 // A screen should cost what it shows, not what the server sent: the 500 / 10 ratios are printed.
 
 #include "BenchmarkRunner.h"
-#include "ServicePeer.h"
 #include "app/ViewTemplates.h"
+#include "peer/ServicePeer.h"
 #include "records/ConnectionProfile.h"
 #include "services/ApiClient.h"
 #include "services/DeviceIdentity.h"
+#include "support/PeerSetUp.h"
 #include "viewmodels/GroupDetailViewModel.h"
 #include "viewmodels/ItemDetailViewModel.h"
 #include "viewmodels/Lifetime.h"
@@ -28,6 +29,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace Brenvik;
+using Brenvik::Testing::PeerOptionsForThisDevice;
 using Brenvik::Testing::ServiceContent;
 using Brenvik::Testing::ServicePeer;
 
@@ -131,7 +133,7 @@ struct Pages {
         DataFolder() { DeviceIdentity::SetFilePath(folder.filePath(u"installation-id"_s)); }
         QTemporaryDir folder;
     } data;
-    ServicePeer peer{ServicePeer::ForThisDevice()};
+    ServicePeer peer{PeerOptionsForThisDevice()};
     std::shared_ptr<ApiClient> client;
     std::array<std::shared_ptr<GroupDetailViewModel>, Sizes.size()> groups;
     std::array<std::shared_ptr<ItemDetailViewModel>, Sizes.size()> items;

@@ -1,6 +1,6 @@
 #include "DevServerProcess.h"
 
-#include "DevServerBanner.h"
+#include "peer/DevServerBanner.h"
 
 #include <QDeadlineTimer>
 #include <csignal>

@@ -1,7 +1,7 @@
 #include "WebTestSetUp.h"
 
-#include "WebPages.h"
 #include "app/WebSandbox.h"
+#include "peer/WebPages.h"
 #include "services/ServerAddress.h"
 
 #include <QQmlComponent>

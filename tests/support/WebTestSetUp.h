@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestHttpServer.h"
+#include "peer/TestHttpServer.h"
 
 namespace Brenvik::Testing {
 

@@ -1,6 +1,6 @@
 #include "DevServer.h"
 
-#include "WebPages.h"
+#include "peer/WebPages.h"
 #include "records/ConnectionProfile.h"
 #include "security/Base64Url.h"
 #include "security/EnvelopeCrypto.h"

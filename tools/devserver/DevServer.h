@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PairingPeer.h"
-#include "ServicePeer.h"
+#include "peer/PairingPeer.h"
+#include "peer/ServicePeer.h"
 
 #include <QString>
 #include <memory>

@@ -3,7 +3,7 @@
 // and runs until Ctrl-C.
 
 #include "DevServer.h"
-#include "DevServerBanner.h"
+#include "peer/DevServerBanner.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "updates/UpdateChecker.h"
 
-#include "TestHttpServer.h"
+#include "peer/TestHttpServer.h"
 #include "support/DetachedTask.h"
 #include "support/HttpClient.h"
 

@@ -1,10 +1,11 @@
 #include "NavigationWatch.h"
 #include "PageFixture.h"
 #include "PageScript.h"
-#include "WebPages.h"
 #include "WebTestMain.h"
 #include "controls/web/MapBridge.h"
 #include "controls/web/MapViewController.h"
+#include "peer/WebPages.h"
+#include "support/PeerSetUp.h"
 #include "viewmodels/BrowsePageViewModel.h"
 #include "viewmodels/ExternalAddress.h"
 #include "viewmodels/GroupDetailViewModel.h"
@@ -83,8 +84,7 @@ QList<GroupInfo> HostileGroups() {
 // The groups of the development server's sample content.
 QList<GroupInfo> SampleGroups() {
     QString error;
-    const std::optional<ServiceContent> sample =
-        ServiceContent::Load(ServiceContent::SampleFolder(), error);
+    const std::optional<ServiceContent> sample = ServiceContent::Load(SampleContentFolder(), error);
     if (!sample)
         qFatal("sample content: %s", qPrintable(error));
     QList<GroupInfo> groups;

@@ -1,5 +1,5 @@
 #include "ApiTestSupport.h"
-#include "RawFaultServer.h"
+#include "peer/RawFaultServer.h"
 #include "services/ApiMessages.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestHttpServer.h"
+#include "peer/TestHttpServer.h"
 #include "records/EnvelopeRequest.h"
 #include "records/EnvelopeResponse.h"
 #include "security/Base64Url.h"

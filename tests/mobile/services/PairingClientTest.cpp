@@ -1,7 +1,7 @@
 #include "services/PairingClient.h"
 
-#include "PairingPeer.h"
-#include "TestHttpServer.h"
+#include "peer/PairingPeer.h"
+#include "peer/TestHttpServer.h"
 #include "security/Base64Url.h"
 #include "security/ConnectionPolicy.h"
 #include "security/EnvelopeCrypto.h"

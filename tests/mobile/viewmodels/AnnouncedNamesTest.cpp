@@ -1,4 +1,5 @@
 #include "PageFixture.h"
+#include "support/PeerSetUp.h"
 #include "viewmodels/AllCategoriesFilterViewModel.h"
 #include "viewmodels/BrowsePageViewModel.h"
 #include "viewmodels/CategoryFilterViewModel.h"
@@ -118,7 +119,7 @@ class AnnouncedNamesTest : public QObject {
 private slots:
     void init() {
         QString error;
-        content = ServiceContent::Load(ServiceContent::SampleFolder(), error);
+        content = ServiceContent::Load(SampleContentFolder(), error);
         QVERIFY2(content, qPrintable(error));
         fixture = std::make_unique<PageFixture>();
         fixture->peer->SetContent(*content);

@@ -1,6 +1,6 @@
 #include "viewmodels/Lifetime.h"
 
-#include "TestHttpServer.h"
+#include "peer/TestHttpServer.h"
 #include "support/DetachedTask.h"
 #include "support/HttpClient.h"
 #include "viewmodels/ViewModelBase.h"

@@ -3,6 +3,7 @@
 #include "controls/document/DocumentRenderPlan.h"
 #include "controls/web/MapBridge.h"
 #include "support/DetachedTask.h"
+#include "support/PeerSetUp.h"
 #include "viewmodels/BrowsePageViewModel.h"
 #include "viewmodels/EntityDetailViewModel.h"
 #include "viewmodels/FeedPageViewModel.h"
@@ -35,8 +36,7 @@ const QString EntityId = u"e02"_s;    // has a form
 
 ServiceContent Sample() {
     QString error;
-    std::optional<ServiceContent> content =
-        ServiceContent::Load(ServiceContent::SampleFolder(), error);
+    std::optional<ServiceContent> content = ServiceContent::Load(SampleContentFolder(), error);
     if (!content)
         qFatal("sample content: %s", qPrintable(error));
     return *content;

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "ServicePeer.h"
+#include "peer/ServicePeer.h"
 #include "records/ConnectionProfile.h"
 #include "services/ApiClient.h"
 #include "services/DeviceIdentity.h"
 #include "services/LocationOverrideStore.h"
 #include "services/ProfileStore.h"
+#include "support/PeerSetUp.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
@@ -30,7 +31,7 @@ struct PageFixture {
         DeviceIdentity::SetFilePath(data.filePath(QStringLiteral("installation-id")));
         LocationOverrideStore::SetFilePath(data.filePath(QStringLiteral("location-override")));
         LocationOverrideStore::Set(QString());
-        peer = std::make_unique<ServicePeer>(ServicePeer::ForThisDevice());
+        peer = std::make_unique<ServicePeer>(PeerOptionsForThisDevice());
     }
 
     std::shared_ptr<ApiClient> Client() const {

@@ -1,6 +1,7 @@
 #include "DevServerSession.h"
-#include "ServiceContent.h"
+#include "peer/ServiceContent.h"
 #include "services/ApiClient.h"
+#include "support/PeerSetUp.h"
 #include "viewmodels/BrowsePageViewModel.h"
 #include "viewmodels/Command.h"
 #include "viewmodels/EntityDetailViewModel.h"
@@ -77,8 +78,7 @@ private:
 
 void PagesDevServerTest::initTestCase() {
     QString error;
-    std::optional<ServiceContent> sample =
-        ServiceContent::Load(ServiceContent::SampleFolder(), error);
+    std::optional<ServiceContent> sample = ServiceContent::Load(SampleContentFolder(), error);
     QVERIFY2(sample, qPrintable(error));
     content = std::move(*sample);
 }

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "Await.h"
-#include "PairingPeer.h"
-#include "ServicePeer.h"
-#include "TestHttpServer.h"
+#include "peer/PairingPeer.h"
+#include "peer/ServicePeer.h"
+#include "peer/TestHttpServer.h"
 #include "records/ConnectionProfile.h"
 #include "services/DeviceIdentity.h"
 #include "services/ISecretStore.h"
 #include "services/PairingClient.h"
 #include "services/ProfileStore.h"
 #include "services/SecretStore.h"
+#include "support/PeerSetUp.h"
 #include "viewmodels/Lifetime.h"
 #include "viewmodels/ShellViewModel.h"
 #include "viewmodels/ViewModelBase.h"
@@ -63,7 +64,7 @@ struct ShellFixture {
         ProfileStore::SetFilePath(dataHome.filePath(QStringLiteral("profile.json")));
         DeviceIdentity::SetFilePath(dataHome.filePath(QStringLiteral("installation-id")));
         SecretStore::SetCurrent(secrets);
-        peer = std::make_unique<ServicePeer>(ServicePeer::ForThisDevice());
+        peer = std::make_unique<ServicePeer>(PeerOptionsForThisDevice());
         pairing.Mount(pairingServer);
         PairingClient::SetBaseUrl(pairingServer.BaseUrl().toString());
     }

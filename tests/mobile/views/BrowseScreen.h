@@ -4,6 +4,7 @@
 #include "ScreenHost.h"
 #include "Screenshots.h"
 #include "app/Theme.h"
+#include "support/PeerSetUp.h"
 #include "viewmodels/BrowsePageViewModel.h"
 #include "viewmodels/Lifetime.h"
 
@@ -55,8 +56,7 @@ inline ServiceContent BrowseContent(int groups) {
 // The development server's sample content.
 inline ServiceContent SampleContent() {
     QString error;
-    std::optional<ServiceContent> sample =
-        ServiceContent::Load(ServiceContent::SampleFolder(), error);
+    std::optional<ServiceContent> sample = ServiceContent::Load(SampleContentFolder(), error);
     if (!sample)
         qFatal("sample content: %s", qPrintable(error));
     return *sample;

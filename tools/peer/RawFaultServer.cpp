@@ -1,6 +1,6 @@
-#include "RawFaultServer.h"
+#include "peer/RawFaultServer.h"
 
-#include "TestHttpServer.h"
+#include "peer/TestHttpServer.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

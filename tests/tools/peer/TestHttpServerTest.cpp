@@ -1,6 +1,6 @@
-#include "TestHttpServer.h"
+#include "peer/TestHttpServer.h"
 
-#include "RawFaultServer.h"
+#include "peer/RawFaultServer.h"
 #include "support/HttpClient.h"
 
 #include <QCoroTask>

@@ -1,4 +1,4 @@
-#include "ServiceContent.h"
+#include "peer/ServiceContent.h"
 
 #include "records/EntityPage.h"
 #include "records/FeedItemDetail.h"
@@ -148,10 +148,6 @@ TestReply ResultReply(int status, const QString& message, bool ok) {
 
 QString ServiceContent::DocumentKey(const QString& groupId, int number) {
     return groupId + u'-' + QString::number(number);
-}
-
-QString ServiceContent::SampleFolder() {
-    return QStringLiteral(BRENVIK_SAMPLE_CONTENT_DIR);
 }
 
 ServiceContent ServiceContent::NumberedEntities(int count) {

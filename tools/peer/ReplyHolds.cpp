@@ -1,4 +1,4 @@
-#include "ReplyHolds.h"
+#include "peer/ReplyHolds.h"
 
 namespace Brenvik::Testing {
 

@@ -1,6 +1,6 @@
-#include "WebPages.h"
+#include "peer/WebPages.h"
 
-#include "TestHttpServer.h"
+#include "peer/TestHttpServer.h"
 
 namespace Brenvik::Testing {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReplyHolds.h"
+#include "peer/ReplyHolds.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "PairingPeer.h"
+#include "peer/PairingPeer.h"
 
 #include "records/RedeemReply.h"
 #include "records/RedeemRequest.h"

@@ -1,6 +1,6 @@
-#include "ServicePeer.h"
+#include "peer/ServicePeer.h"
 
-#include "RelayPeer.h"
+#include "peer/RelayPeer.h"
 #include "records/FeedItemPage.h"
 #include "records/OperationResult.h"
 #include "records/ResolvedEndpoint.h"
@@ -8,6 +8,7 @@
 #include "security/Base64Url.h"
 #include "security/EnvelopeCrypto.h"
 #include "support/HttpClient.h"
+#include "support/PeerSetUp.h"
 #include "viewmodels/GroupStyling.h"
 #include "wire/ApiProtocol.h"
 
@@ -374,7 +375,7 @@ void ServicePeerTest::writesChangeContent() {
 void ServicePeerTest::sampleContentLoads() {
     QString error;
     const std::optional<ServiceContent> content =
-        ServiceContent::Load(ServiceContent::SampleFolder(), error);
+        ServiceContent::Load(SampleContentFolder(), error);
     QVERIFY2(content, qPrintable(error));
     QVERIFY(content->FeedItems.size() >= 120);
     QVERIFY(!content->Entities.isEmpty() && !content->Groups.isEmpty());

@@ -1,7 +1,7 @@
-#include "RelayPeer.h"
+#include "peer/RelayPeer.h"
 
-#include "ServiceContent.h"
-#include "ServicePeer.h"
+#include "peer/ServiceContent.h"
+#include "peer/ServicePeer.h"
 #include "records/ResolvedEndpoint.h"
 #include "wire/ApiProtocol.h"
 

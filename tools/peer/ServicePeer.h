@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ReplyHolds.h"
-#include "ServiceContent.h"
-#include "ServiceRoute.h"
-#include "TestHttpServer.h"
+#include "peer/ReplyHolds.h"
+#include "peer/ServiceContent.h"
+#include "peer/ServiceRoute.h"
+#include "peer/TestHttpServer.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -67,9 +67,6 @@ public:
     ~ServicePeer();
     ServicePeer(const ServicePeer&) = delete;
     ServicePeer& operator=(const ServicePeer&) = delete;
-
-    // Options for a test process: the expected installation id and platform of this device.
-    static Options ForThisDevice();
 
     TestHttpServer& Server() { return server_; }
     QUrl BaseUrl() const { return server_.BaseUrl(); }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ServiceRoute.h"
-#include "TestHttpServer.h"
+#include "peer/ServiceRoute.h"
+#include "peer/TestHttpServer.h"
 #include "records/BrowseFacets.h"
 #include "records/EntityDetail.h"
 #include "records/EntryDocument.h"
@@ -40,9 +40,6 @@ struct ServiceContent {
     // and documents/<group id>-<entry number>.json, each through the contract JSON. None, with
     // the file and the reader's error in `error`, when a file is missing or does not read.
     static std::optional<ServiceContent> Load(const QString& folder, QString& error);
-
-    // The source tree's sample content (the development server's), for tests.
-    static QString SampleFolder();
 
     // `count` entities "e0", "e1", ... titled "장소 0", ..., their categories in turn and their
     // distances falling from `count` to 1, so that a distance sort reverses them.

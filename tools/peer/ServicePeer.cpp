@@ -1,8 +1,7 @@
-#include "ServicePeer.h"
+#include "peer/ServicePeer.h"
 
 #include "security/Base64Url.h"
 #include "security/EnvelopeCrypto.h"
-#include "services/DeviceIdentity.h"
 #include "updates/UpdateChecker.h"
 #include "wire/ApiProtocol.h"
 
@@ -108,13 +107,6 @@ ServicePeer::ServicePeer(Options options)
 ServicePeer::~ServicePeer() {
     // Held replies block the server's threads; let them go before the server joins them.
     holds_.Shutdown();
-}
-
-ServicePeer::Options ServicePeer::ForThisDevice() {
-    Options options;
-    options.InstallationId = DeviceIdentity::InstallationId();
-    options.PlatformName = DeviceIdentity::PlatformName.toString();
-    return options;
 }
 
 void ServicePeer::SetContent(ServiceContent content) {

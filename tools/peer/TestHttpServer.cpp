@@ -1,4 +1,4 @@
-#include "TestHttpServer.h"
+#include "peer/TestHttpServer.h"
 
 #include <httplib.h>
 #include <stdexcept>

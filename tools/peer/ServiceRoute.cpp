@@ -1,4 +1,4 @@
-#include "ServiceRoute.h"
+#include "peer/ServiceRoute.h"
 
 #include "wire/ApiProtocol.h"
 
