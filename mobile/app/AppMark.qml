@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Universal
 import Brenvik.Mobile
 
 // The app's picture: a map pin over a folded page on the primary colour.

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Universal
 import Brenvik.Mobile
 
 // Blue in both themes, whatever the theme's accent.

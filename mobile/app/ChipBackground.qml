@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Universal
+import QtQuick.Controls.Universal // qmllint disable unused-imports
 import QtQuick.Templates as T
 import Brenvik.Mobile
 

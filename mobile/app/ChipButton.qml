@@ -1,6 +1,4 @@
 pragma ComponentBehavior: Bound
-import QtQuick
-import QtQuick.Controls.Universal
 import Brenvik.Mobile
 
 // A fully rounded toggle chip; checked it takes the primary colour with an accent border.

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Universal
 
 // A list without item chrome: items sit 8 apart, and 8 below the last.
 ListView {

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Universal
 import Brenvik.Mobile
 
 // The main action of a screen: primary colour, darker under the pointer and while pressed, white

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Universal
-import Brenvik.Mobile
 
 // A button whose caption is always plain text: a button's own label would render markup and
 // fetch images named in the text.

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Universal
-import Brenvik.Mobile
 
 // A header that shows or hides the content below it. `expanded` is meant for a two-way binding:
 // bind it to a view-model flag and write `toggled` back; a press keeps the binding.

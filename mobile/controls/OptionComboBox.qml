@@ -1,6 +1,4 @@
 pragma ComponentBehavior: Bound
-import QtQuick
-import QtQuick.Controls.Universal
 import Brenvik.Mobile
 
 // A choice among an OptionEntry list, showing each entry's Name. Two-way: bind `selected` to the

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls.Universal
+import QtQuick.Controls.Universal // qmllint disable unused-imports
 import Brenvik.Mobile
 
 // The browse page of either mode: search, choice lists, filter switches, the tag panel, the

@@ -1,6 +1,4 @@
 pragma ComponentBehavior: Bound
-import QtQuick
-import QtQuick.Controls.Universal
 import Brenvik.Mobile
 
 // A text of a document: a link text block with the node's size, weight, line height and top margin.

@@ -1,6 +1,4 @@
 pragma ComponentBehavior: Bound
-import QtQuick
-import QtQuick.Controls.Universal
 import Brenvik.Mobile
 
 // A rich document: merged paragraphs, headings, separators and bordered tables, every text a

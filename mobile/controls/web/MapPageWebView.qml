@@ -1,5 +1,5 @@
 pragma ComponentBehavior: Bound
-import QtQuick
+import QtQml
 import QtWebEngine
 import Brenvik.Mobile
 

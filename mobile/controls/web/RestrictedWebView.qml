@@ -1,6 +1,4 @@
 pragma ComponentBehavior: Bound
-import QtQuick
-import QtQuick.Controls.Universal
 import QtWebEngine
 
 // A web view for the service's own pages: no file or clipboard access, no windows opened by

@@ -1,6 +1,4 @@
 pragma ComponentBehavior: Bound
-import QtQuick
-import QtQuick.Controls.Universal
 import QtWebEngine
 import Brenvik.Mobile
 
