@@ -1,5 +1,5 @@
-#include "BenchmarkRunner.h"
 #include "controls/linktext/LinkTextController.h"
+#include "support/BenchmarkRunner.h"
 #include "viewmodels/QmlModule.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -2,8 +2,8 @@
 // sealed requests and replies with a 64 KiB body (adding the JSON and base64 work). Prints,
 // after the table, the throughput ratios measured in this run.
 
-#include "BenchmarkRunner.h"
 #include "security/EnvelopeCrypto.h"
+#include "support/BenchmarkRunner.h"
 
 #include "json/ContractsJsonContext.h"
 #include <QByteArray>

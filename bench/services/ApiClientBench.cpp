@@ -1,7 +1,6 @@
 // The API client over loopback HTTP: the 50-item feed page sealed against plain, and the status
 // call at 1, 6 and 32 requests in flight against bare access-manager GETs of the same reply.
 
-#include "BenchmarkRunner.h"
 #include "peer/TestHttpServer.h"
 #include "records/EnvelopeRequest.h"
 #include "records/EnvelopeResponse.h"
@@ -9,6 +8,7 @@
 #include "security/EnvelopeCrypto.h"
 #include "services/ApiClient.h"
 #include "services/DeviceIdentity.h"
+#include "support/BenchmarkRunner.h"
 #include "support/FeedPageSample.h"
 
 #include "json/ContractsJsonContext.h"

@@ -1,4 +1,4 @@
-#include "FeedPageSample.h"
+#include "support/FeedPageSample.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 // Prints, after the table, the throughput on 1 MiB of UTF-16 and the time for 10x the input
 // against 1x (10.0 is linear), each the fastest of interleaved runs.
 
-#include "BenchmarkRunner.h"
+#include "support/BenchmarkRunner.h"
 #include "text/AddressLinkifier.h"
 
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 // Scanning mixed Korean text for road addresses, against the floor of any scan that looks at
 // every character: a bare PCRE2-JIT search for single Hangul syllables over the same text.
 
-#include "BenchmarkRunner.h"
+#include "support/BenchmarkRunner.h"
 #include "text/RoadAddressPattern.h"
 
 #include <QString>

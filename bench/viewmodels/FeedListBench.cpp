@@ -2,7 +2,7 @@
 // each followed by one read of every role of the new rows; against reading the same 50-item page
 // from JSON.
 
-#include "BenchmarkRunner.h"
+#include "support/BenchmarkRunner.h"
 #include "support/FeedPageSample.h"
 #include "viewmodels/FeedItemRow.h"
 #include "viewmodels/ListModel.h"

@@ -2,12 +2,12 @@
 // and 500 entries, each with a document, and the item page with 10 and 500 related entities.
 // A screen should cost what it shows, not what the server sent: the 500 / 10 ratios are printed.
 
-#include "BenchmarkRunner.h"
 #include "app/ViewTemplates.h"
 #include "peer/ServicePeer.h"
 #include "records/ConnectionProfile.h"
 #include "services/ApiClient.h"
 #include "services/DeviceIdentity.h"
+#include "support/BenchmarkRunner.h"
 #include "support/PeerSetUp.h"
 #include "viewmodels/GroupDetailViewModel.h"
 #include "viewmodels/ItemDetailViewModel.h"

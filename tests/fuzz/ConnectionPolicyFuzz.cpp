@@ -3,7 +3,7 @@
 // must never show user information. Texts come from UTF-8, UTF-16 byte pairs, or pieces of
 // addresses in which "u:SECRET@" is the only place the marker appears.
 
-#include "FuzzInput.h"
+#include "fuzz/FuzzInput.h"
 #include "security/ConnectionPolicy.h"
 
 #include <QHostAddress>

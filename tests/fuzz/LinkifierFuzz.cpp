@@ -3,7 +3,7 @@
 // text, in order and apart, show the text it covers, and carry a query whose map-search address
 // is a strict https URL that decodes back to the query.
 
-#include "FuzzInput.h"
+#include "fuzz/FuzzInput.h"
 #include "pattern/PatternError.h"
 #include "text/AddressLinkifier.h"
 

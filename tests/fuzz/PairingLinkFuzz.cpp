@@ -4,7 +4,7 @@
 // refusal must be a policy message and show no secret; ParsePairingLink and TryParsePairingLink
 // must agree.
 
-#include "FuzzInput.h"
+#include "fuzz/FuzzInput.h"
 #include "records/ConnectionProfile.h"
 #include "security/Base64Url.h"
 #include "security/ConnectionPolicy.h"

@@ -2,8 +2,8 @@
 // come in order, a search from an offset finds the first match at or after it, and on short
 // texts the forms guarded to stay linear find exactly what their plain backtracking forms find.
 
-#include "FuzzInput.h"
-#include "PlainPatternForms.h"
+#include "contracts/text/PlainPatternForms.h"
+#include "fuzz/FuzzInput.h"
 #include "pattern/PatternError.h"
 #include "security/AlnumTokenPattern.h"
 #include "text/LabeledLocationLinePattern.h"

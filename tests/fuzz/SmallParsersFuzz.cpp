@@ -1,7 +1,7 @@
 // libFuzzer target for the small parsers: base64url round trips, token lists, and version
 // parsing and comparison (a total order: reflexive, antisymmetric, transitive).
 
-#include "FuzzInput.h"
+#include "fuzz/FuzzInput.h"
 #include "security/Base64Url.h"
 #include "security/TokenList.h"
 #include "updates/UpdateChecker.h"

@@ -1,4 +1,4 @@
-#include "DevServerProcess.h"
+#include "support/DevServerProcess.h"
 
 #include "peer/DevServerBanner.h"
 

@@ -1,4 +1,4 @@
-#include "NullPositions.h"
+#include "support/NullPositions.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "PageScript.h"
+#include "support/PageScript.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -1,4 +1,4 @@
-#include "PeakResidentGrowth.h"
+#include "support/PeakResidentGrowth.h"
 
 #include <QByteArray>
 #include <QFile>

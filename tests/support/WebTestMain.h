@@ -1,7 +1,7 @@
 #pragma once
 
-#include "WebTestSetUp.h"
 #include "app/Theme.h"
+#include "support/WebTestSetUp.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "WebTestSetUp.h"
+#include "support/WebTestSetUp.h"
 
 #include "app/WebSandbox.h"
 #include "peer/WebPages.h"

@@ -1,4 +1,4 @@
-#include "DevServer.h"
+#include "devserver/DevServer.h"
 
 #include "peer/WebPages.h"
 #include "records/ConnectionProfile.h"

@@ -2,7 +2,7 @@
 // pairing the app during development. Prints its address, a pairing link and a pairing code,
 // and runs until Ctrl-C.
 
-#include "DevServer.h"
+#include "devserver/DevServer.h"
 #include "peer/DevServerBanner.h"
 
 #include <QCommandLineParser>

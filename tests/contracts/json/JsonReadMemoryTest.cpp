@@ -1,5 +1,5 @@
-#include "PeakResidentGrowth.h"
 #include "records/OperationResult.h"
+#include "support/PeakResidentGrowth.h"
 
 #include "json/ContractsJsonContext.h"
 #include <QTest>

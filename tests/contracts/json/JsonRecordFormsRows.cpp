@@ -1,7 +1,7 @@
 // The data tables of JsonRecordFormsTest, kept apart from the test class so that moc never
 // has to read the JSON literals.
 
-#include "JsonRecordFormsRows.h"
+#include "contracts/json/JsonRecordFormsRows.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "JsonRecordFormsRows.h"
-#include "ReferenceFile.h"
+#include "contracts/json/JsonRecordFormsRows.h"
+#include "contracts/json/ReferenceFile.h"
 
 #include "json/ContractsJsonContext.h"
 #include <QFile>

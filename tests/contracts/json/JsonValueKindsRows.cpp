@@ -1,7 +1,7 @@
 // The data tables of JsonValueKindsTest, kept apart from the test class so that moc never
 // has to read the JSON literals.
 
-#include "JsonValueKindsRows.h"
+#include "contracts/json/JsonValueKindsRows.h"
 
 #include <QTest>
 

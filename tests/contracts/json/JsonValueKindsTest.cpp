@@ -1,4 +1,4 @@
-#include "JsonValueKindsRows.h"
+#include "contracts/json/JsonValueKindsRows.h"
 
 #include "json/ContractsJsonContext.h"
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "ReferenceFile.h"
+#include "contracts/json/ReferenceFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "ThreadCpuTime.h"
 #include "pattern/Pattern.h"
 #include "pattern/PatternError.h"
 #include "pattern/RegexUtilities.h"
+#include "support/ThreadCpuTime.h"
 #include "text/RoadAddressPattern.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "security/EnvelopeCrypto.h"
 
-#include "WycheproofVectors.h"
+#include "contracts/security/WycheproofVectors.h"
 #include "security/Base64Url.h"
 
 #include "json/ContractsJsonContext.h"

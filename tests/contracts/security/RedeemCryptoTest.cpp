@@ -1,6 +1,6 @@
 #include "security/RedeemCrypto.h"
 
-#include "WycheproofVectors.h"
+#include "contracts/security/WycheproofVectors.h"
 #include "security/Base64Url.h"
 #include "security/EnvelopeCrypto.h"
 

@@ -1,8 +1,8 @@
 #include "support/HttpClient.h"
 
-#include "PeakResidentGrowth.h"
 #include "peer/RawFaultServer.h"
 #include "peer/TestHttpServer.h"
+#include "support/PeakResidentGrowth.h"
 
 #include <QCoroTask>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "text/AddressLinkifier.h"
 
-#include "ThreadCpuTime.h"
+#include "support/ThreadCpuTime.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "text/LabeledLocationLinePattern.h"
 
-#include "ThreadCpuTime.h"
 #include "pattern/RegexUtilities.h"
+#include "support/ThreadCpuTime.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "text/LocationFilterPatterns.h"
 
-#include "PlainPatternForms.h"
-#include "ThreadCpuTime.h"
+#include "contracts/text/PlainPatternForms.h"
+#include "support/ThreadCpuTime.h"
 #include "text/LabeledLocationLinePattern.h"
 
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "PlainPatternForms.h"
+#include "contracts/text/PlainPatternForms.h"
 
 #include "pattern/RegexUtilities.h"
 #include "text/LabeledLocationLinePattern.h"

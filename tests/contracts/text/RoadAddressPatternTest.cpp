@@ -1,7 +1,7 @@
 #include "text/RoadAddressPattern.h"
 
-#include "ThreadCpuTime.h"
 #include "pattern/PatternError.h"
+#include "support/ThreadCpuTime.h"
 #include "text/PlaceVocabulary.h"
 
 #include <QTest>

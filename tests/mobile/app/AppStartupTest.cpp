@@ -1,7 +1,7 @@
-#include "ShellFixture.h"
-#include "WebTestMain.h"
 #include "app/App.h"
 #include "app/AppTexts.h"
+#include "mobile/viewmodels/ShellFixture.h"
+#include "support/WebTestMain.h"
 #include "viewmodels/ConnectPageViewModel.h"
 #include "viewmodels/StartPageViewModel.h"
 

@@ -1,8 +1,8 @@
 #include "app/PageHost.h"
 
-#include "PageFixture.h"
-#include "WebTestMain.h"
 #include "app/ViewTemplates.h"
+#include "mobile/viewmodels/PageFixture.h"
+#include "support/WebTestMain.h"
 #include "viewmodels/BrowsePageViewModel.h"
 #include "viewmodels/ConnectPageViewModel.h"
 #include "viewmodels/EntityDetailViewModel.h"

@@ -1,6 +1,6 @@
 #include "controls/document/DocumentRenderPlan.h"
 
-#include "DocumentBuilders.h"
+#include "mobile/controls/DocumentBuilders.h"
 
 #include <QTest>
 

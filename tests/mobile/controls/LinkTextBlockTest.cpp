@@ -1,5 +1,5 @@
-#include "LinkTextTestSupport.h"
 #include "app/Theme.h"
+#include "mobile/controls/LinkTextTestSupport.h"
 
 #include <QGuiApplication>
 #include <QPalette>

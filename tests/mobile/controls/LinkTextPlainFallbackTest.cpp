@@ -1,4 +1,4 @@
-#include "LinkTextTestSupport.h"
+#include "mobile/controls/LinkTextTestSupport.h"
 #include "pattern/RegexUtilities.h"
 
 using namespace Qt::StringLiterals;

@@ -1,8 +1,8 @@
-#include "DocumentBuilders.h"
-#include "LinkTextTestSupport.h"
 #include "app/Theme.h"
 #include "controls/document/DocumentGrid.h"
 #include "controls/document/DocumentPanelBuilder.h"
+#include "mobile/controls/DocumentBuilders.h"
+#include "mobile/controls/LinkTextTestSupport.h"
 #include "text/AddressLinkifier.h"
 
 #include <QQuickView>

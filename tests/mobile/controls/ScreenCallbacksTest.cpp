@@ -1,6 +1,6 @@
 #include "controls/ScreenCallbacks.h"
 
-#include "ShellFixture.h"
+#include "mobile/viewmodels/ShellFixture.h"
 #include "viewmodels/ConnectPageViewModel.h"
 #include "viewmodels/ExternalAddress.h"
 

@@ -1,4 +1,4 @@
-#include "ApiTestSupport.h"
+#include "mobile/services/ApiTestSupport.h"
 
 #include <QMutex>
 #include <functional>

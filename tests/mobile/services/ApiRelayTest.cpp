@@ -1,4 +1,4 @@
-#include "ApiTestSupport.h"
+#include "mobile/services/ApiTestSupport.h"
 #include "peer/RawFaultServer.h"
 #include "services/ApiMessages.h"
 

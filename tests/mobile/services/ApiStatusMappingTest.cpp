@@ -1,4 +1,4 @@
-#include "ApiTestSupport.h"
+#include "mobile/services/ApiTestSupport.h"
 #include "security/ConnectionPolicy.h"
 #include "services/ApiMessages.h"
 

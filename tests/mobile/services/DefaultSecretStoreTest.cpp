@@ -1,13 +1,13 @@
 #include "services/DefaultSecretStore.h"
 
-#include "Await.h"
-#include "KeychainTestMain.h"
-#include "SecretSamples.h"
+#include "mobile/services/SecretSamples.h"
 #include "security/Base64Url.h"
 #include "security/EnvelopeCrypto.h"
 #include "services/ProfileStore.h"
 #include "services/SecretStore.h"
 #include "services/ServiceException.h"
+#include "support/Await.h"
+#include "support/KeychainTestMain.h"
 
 #include "json/ContractsJsonContext.h"
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // saves the sample profile through the default secret store. Should this process come to make
 // the master key, it leaves its mark first and holds the step open until the other's mark shows
 // or a while has passed, so that two processes that both make one are caught.
-#include "SecretSamples.h"
+#include "mobile/services/SecretSamples.h"
 #include "services/DefaultSecretStore.h"
 #include "services/ProfileStore.h"
 #include "services/SecretStore.h"

@@ -1,9 +1,9 @@
 #include "services/ProfileStore.h"
 
-#include "Await.h"
 #include "security/Base64Url.h"
 #include "services/SecretStore.h"
 #include "services/ServiceException.h"
+#include "support/Await.h"
 
 #include "json/ContractsJsonContext.h"
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "PageFixture.h"
+#include "mobile/viewmodels/PageFixture.h"
 #include "support/PeerSetUp.h"
 #include "viewmodels/AllCategoriesFilterViewModel.h"
 #include "viewmodels/BrowsePageViewModel.h"

@@ -1,6 +1,6 @@
 #include "viewmodels/BrowsePageViewModel.h"
 
-#include "PageFixture.h"
+#include "mobile/viewmodels/PageFixture.h"
 #include "records/StringListRequest.h"
 #include "services/ILocationProvider.h"
 #include "services/LocationOverrideStore.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DevServerProcess.h"
 #include "records/ConnectionProfile.h"
 #include "security/PairingLink.h"
 #include "services/DeviceIdentity.h"
 #include "services/ProfileStore.h"
+#include "support/DevServerProcess.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 #include "viewmodels/EntityDetailViewModel.h"
 
-#include "NotificationRecorder.h"
-#include "PageFixture.h"
+#include "mobile/viewmodels/PageFixture.h"
 #include "records/EntityCategoryCatalog.h"
 #include "records/EntityDetail.h"
 #include "records/FormValuesRequest.h"
+#include "support/NotificationRecorder.h"
 #include "text/AddressLinkifier.h"
 #include "viewmodels/Command.h"
 #include "viewmodels/ItemDetailViewModel.h"

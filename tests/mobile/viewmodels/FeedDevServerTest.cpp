@@ -1,4 +1,4 @@
-#include "DevServerSession.h"
+#include "mobile/viewmodels/DevServerSession.h"
 #include "services/ApiClient.h"
 #include "viewmodels/FeedPageViewModel.h"
 #include "viewmodels/ItemDetailViewModel.h"

@@ -1,8 +1,8 @@
 #include "viewmodels/FeedPageViewModel.h"
 
-#include "NotificationRecorder.h"
-#include "PageFixture.h"
+#include "mobile/viewmodels/PageFixture.h"
 #include "records/UpdateManifest.h"
+#include "support/NotificationRecorder.h"
 #include "viewmodels/ItemDetailViewModel.h"
 #include "viewmodels/Lifetime.h"
 #include "viewmodels/ShellViewModel.h"

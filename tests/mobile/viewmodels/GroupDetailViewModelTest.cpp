@@ -1,7 +1,7 @@
 #include "viewmodels/GroupDetailViewModel.h"
 
-#include "NotificationRecorder.h"
-#include "PageFixture.h"
+#include "mobile/viewmodels/PageFixture.h"
+#include "support/NotificationRecorder.h"
 #include "text/AddressLinkifier.h"
 #include "viewmodels/Command.h"
 #include "viewmodels/DistanceFormatter.h"

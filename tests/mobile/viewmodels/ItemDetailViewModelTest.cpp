@@ -1,6 +1,6 @@
 #include "viewmodels/ItemDetailViewModel.h"
 
-#include "PageFixture.h"
+#include "mobile/viewmodels/PageFixture.h"
 #include "records/FeedItemText.h"
 #include "support/DetachedTask.h"
 #include "viewmodels/Command.h"

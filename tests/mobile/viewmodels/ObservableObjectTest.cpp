@@ -1,7 +1,7 @@
 #include "viewmodels/ObservableObject.h"
 
-#include "NotificationRecorder.h"
 #include "records/ConnectionProfile.h"
+#include "support/NotificationRecorder.h"
 
 #include <QTest>
 

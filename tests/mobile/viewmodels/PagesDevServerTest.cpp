@@ -1,4 +1,4 @@
-#include "DevServerSession.h"
+#include "mobile/viewmodels/DevServerSession.h"
 #include "peer/ServiceContent.h"
 #include "services/ApiClient.h"
 #include "support/PeerSetUp.h"

@@ -1,6 +1,6 @@
 #include "viewmodels/SearchViewModel.h"
 
-#include "PageFixture.h"
+#include "mobile/viewmodels/PageFixture.h"
 #include "records/EntityCategoryCatalog.h"
 #include "services/LocationService.h"
 #include "viewmodels/AllCategoriesFilterViewModel.h"

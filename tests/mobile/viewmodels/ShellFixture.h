@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Await.h"
 #include "peer/PairingPeer.h"
 #include "peer/ServicePeer.h"
 #include "peer/TestHttpServer.h"
@@ -10,6 +9,7 @@
 #include "services/PairingClient.h"
 #include "services/ProfileStore.h"
 #include "services/SecretStore.h"
+#include "support/Await.h"
 #include "support/PeerSetUp.h"
 #include "viewmodels/Lifetime.h"
 #include "viewmodels/ShellViewModel.h"

@@ -1,10 +1,10 @@
 #include "viewmodels/ShellViewModel.h"
 
-#include "NotificationRecorder.h"
-#include "ShellFixture.h"
+#include "mobile/viewmodels/ShellFixture.h"
 #include "records/UpdateManifest.h"
 #include "security/ConnectionPolicy.h"
 #include "services/ProfileStore.h"
+#include "support/NotificationRecorder.h"
 #include "viewmodels/ConnectPageViewModel.h"
 #include "viewmodels/FeedPageViewModel.h"
 #include "viewmodels/SearchViewModel.h"

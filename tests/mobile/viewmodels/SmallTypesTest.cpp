@@ -1,5 +1,5 @@
-#include "NotificationRecorder.h"
 #include "records/GroupInfo.h"
+#include "support/NotificationRecorder.h"
 #include "viewmodels/BrowseItemRow.h"
 #include "viewmodels/CategoryBrushes.h"
 #include "viewmodels/DistanceFormatter.h"

@@ -1,6 +1,6 @@
-#include "BrowseScreen.h"
-#include "WebTestMain.h"
 #include "controls/web/MapViewController.h"
+#include "mobile/views/BrowseScreen.h"
+#include "support/WebTestMain.h"
 
 #include <QRegularExpression>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "PageScreenFixture.h"
-#include "ScreenHost.h"
-#include "ShellFixture.h"
-#include "TextRoundTrip.h"
-#include "VisualTree.h"
+#include "mobile/viewmodels/ShellFixture.h"
+#include "mobile/views/PageScreenFixture.h"
+#include "mobile/views/ScreenHost.h"
+#include "mobile/views/TextRoundTrip.h"
+#include "mobile/views/VisualTree.h"
 #include "services/CodeScannerService.h"
 #include "viewmodels/ConnectPageViewModel.h"
 

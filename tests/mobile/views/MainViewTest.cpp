@@ -1,8 +1,8 @@
-#include "Screenshots.h"
-#include "ShellFixture.h"
-#include "WebTestMain.h"
 #include "app/App.h"
 #include "app/Theme.h"
+#include "mobile/viewmodels/ShellFixture.h"
+#include "mobile/views/Screenshots.h"
+#include "support/WebTestMain.h"
 #include "viewmodels/ExternalAddress.h"
 #include "viewmodels/Lifetime.h"
 

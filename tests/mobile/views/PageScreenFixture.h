@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PageFixture.h"
+#include "mobile/viewmodels/PageFixture.h"
 #include "viewmodels/ExternalAddress.h"
 #include "viewmodels/ShellViewModel.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Screenshots.h"
 #include "app/ViewTemplates.h"
 #include "controls/linktext/LinkTextController.h"
+#include "mobile/views/Screenshots.h"
 #include "viewmodels/QmlModule.h"
 
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "ScreenHost.h"
+#include "mobile/views/ScreenHost.h"
 #include "viewmodels/ExternalAddress.h"
 #include "viewmodels/UpdateNoticeViewModel.h"
 

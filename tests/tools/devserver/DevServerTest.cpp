@@ -1,4 +1,3 @@
-#include "DevServerProcess.h"
 #include "records/FeedItemPage.h"
 #include "records/ServerStatus.h"
 #include "security/EnvelopeCrypto.h"
@@ -6,6 +5,7 @@
 #include "services/ApiClient.h"
 #include "services/PairingClient.h"
 #include "services/ServiceException.h"
+#include "support/DevServerProcess.h"
 #include "wire/ApiProtocol.h"
 
 #include <QCoroTask>
