@@ -22,22 +22,8 @@ namespace AP = ApiProtocol;
 
 const QString What = QStringLiteral("BrowsePageViewModel");
 
-// Raised by name when the operations that change their inputs run.
+// Raised by name when the tag selection changes.
 const QString TagSummaryName = QStringLiteral("TagSummary");
-const QString LocationOverrideLabelName = QStringLiteral("LocationOverrideLabel");
-
-QLatin1StringView SortValue(int index) {
-    switch (index) {
-    case 1:
-        return AP::NewestSort;
-    case 2:
-        return AP::DistanceSort;
-    case 3:
-        return AP::TitleSort;
-    default:
-        return AP::FeaturedSort;
-    }
-}
 
 QString SwitchText(bool on) {
     return on ? AP::TrueText : AP::FalseText;
@@ -62,15 +48,14 @@ QList<OptionEntry> EntriesOf(const List<IdNamePair>& pairs) {
 
 BrowsePageViewModel::BrowsePageViewModel(ShellViewModel* shell, std::shared_ptr<ApiClient> api,
                                          bool alternate, QObject* parent)
-    : ListPageViewModel(std::move(api), parent)
+    : DistanceListPageViewModel(std::move(api), FeaturedSortLabel, AP::FeaturedSort, parent)
     , shell_(shell)
     , alternate_(alternate)
     , items_(new ListModel<BrowseItemRow>(this))
     , facets_(new ListModel<OptionEntry>(this))
     , topics_(new ListModel<OptionEntry>(this))
     , categories_(new ListModel<OptionEntry>(this))
-    , selectableTags_(new ListModel<SelectableOption*>(this))
-    , locationOverride_(LocationOverrideStore::Value()) {
+    , selectableTags_(new ListModel<SelectableOption*>(this)) {
     facets_->Append(OptionEntry(QStringLiteral(""), AllFacetsName.toString()));
     topics_->Append(OptionEntry(QStringLiteral(""), AllTopicsName.toString()));
     categories_->Append({OptionEntry(QStringLiteral(""), SharedTexts::AllCategoriesName.toString()),
@@ -90,18 +75,6 @@ QString BrowsePageViewModel::ModeText() const {
 
 QString BrowsePageViewModel::ModeQueryValue() const {
     return alternate_ ? AP::EventModeValue : AP::RegularModeValue;
-}
-
-QStringList BrowsePageViewModel::SortOptions() const {
-    return {FeaturedSortLabel.toString(), SharedTexts::NewestSortLabel.toString(),
-            SharedTexts::DistanceSortLabel.toString(), SharedTexts::NameSortLabel.toString()};
-}
-
-QString BrowsePageViewModel::LocationOverrideLabel() const {
-    const QString stored = LocationOverrideStore::Value();
-    if (stored.isNull())
-        return SharedTexts::NoLocationOverrideLabel.toString();
-    return SharedTexts::LocationOverridePrefix + stored;
 }
 
 QString BrowsePageViewModel::TagSummary() const {
@@ -133,17 +106,6 @@ void BrowsePageViewModel::setSelectedCategory(OptionEntry value) {
     SetProperty(selectedCategory_, std::move(value),
                 Notice(PropertyNames::SelectedCategory, &B::SelectedCategoryChanged), {},
                 &B::OnFilterChanged<OptionEntry>);
-}
-
-void BrowsePageViewModel::setSortIndex(int value) {
-    SetProperty(sortIndex_, value, Notice(PropertyNames::SortIndex, &B::SortIndexChanged),
-                {Notice(PropertyNames::IsDistanceSort, &B::IsDistanceSortChanged)},
-                &B::OnFilterChanged<int>);
-}
-
-void BrowsePageViewModel::setLocationOverride(QString value) {
-    SetProperty(locationOverride_, std::move(value),
-                Notice(PropertyNames::LocationOverride, &B::LocationOverrideChanged));
 }
 
 void BrowsePageViewModel::setUseMyTags(bool value) {
@@ -266,7 +228,7 @@ QCoro::Task<QueryPairs> BrowsePageViewModel::BuildQueryAsync(int offset) {
     QueryPairs query{
         {AP::PageOffsetKey, QString::number(offset)},
         {AP::PageSizeKey, QString::number(AP::PageLength)},
-        {AP::SortKey, SortValue(sortIndex_)},
+        {AP::SortKey, SortKey()},
         {AP::MyTopicsKey, SwitchText(useMyTags_)},
         {AP::OnlyActiveKey, SwitchText(secondFilterFlag_)},
         {AP::BrowseModeKey, ModeQueryValue()},
@@ -368,19 +330,6 @@ QCoro::Task<> BrowsePageViewModel::SaveTagsAsync() {
         });
 }
 
-QCoro::Task<> BrowsePageViewModel::ApplyLocationOverrideAsync() {
-    LocationOverrideStore::Set(locationOverride_);
-    RaisePropertyChanged(Notice(LocationOverrideLabelName, &B::LocationOverrideLabelChanged));
-    co_await RefreshAsync();
-}
-
-QCoro::Task<> BrowsePageViewModel::ClearLocationOverrideAsync() {
-    setLocationOverride(QString());
-    LocationOverrideStore::Set(QString());
-    RaisePropertyChanged(Notice(LocationOverrideLabelName, &B::LocationOverrideLabelChanged));
-    co_await RefreshAsync();
-}
-
 QCoro::Task<> BrowsePageViewModel::ServerActionAsync() {
     return RunOperation(
         this, NotBusy, [api = Api()] { return api->RunBrowseActionAsync(); },
@@ -389,12 +338,6 @@ QCoro::Task<> BrowsePageViewModel::ServerActionAsync() {
 
 // --- Commands ----------------------------------------------------------------------------------
 
-Command* BrowsePageViewModel::ApplyLocationOverrideCommand() {
-    return Command::Lazy(applyLocationOverrideCommand_, this, &B::ApplyLocationOverrideAsync);
-}
-Command* BrowsePageViewModel::ClearLocationOverrideCommand() {
-    return Command::Lazy(clearLocationOverrideCommand_, this, &B::ClearLocationOverrideAsync);
-}
 Command* BrowsePageViewModel::ServerActionCommand() {
     return Command::Lazy(serverActionCommand_, this, &B::ServerActionAsync);
 }

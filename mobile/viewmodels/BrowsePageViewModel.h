@@ -6,8 +6,8 @@
 #include "services/ApiClient.h"
 #include "viewmodels/BrowseItemRow.h"
 #include "viewmodels/Command.h"
+#include "viewmodels/DistanceListPageViewModel.h"
 #include "viewmodels/ListModel.h"
-#include "viewmodels/ListPageViewModel.h"
 #include "viewmodels/OptionEntry.h"
 
 #include <QCoroTask>
@@ -31,7 +31,7 @@ class ShellViewModel;
 // query drops that refresh's reply and runs one more, so the shown results always answer the
 // current filters. Load-more continues the query of the rows shown. Tag saves run one at a time,
 // each sending the selection as it is when it starts.
-class BrowsePageViewModel final : public Brenvik::ListPageViewModel {
+class BrowsePageViewModel final : public Brenvik::DistanceListPageViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell.")
@@ -42,17 +42,10 @@ class BrowsePageViewModel final : public Brenvik::ListPageViewModel {
     Q_PROPERTY(Brenvik::RowListModel* Topics READ TopicModel CONSTANT FINAL)
     Q_PROPERTY(Brenvik::RowListModel* Categories READ CategoryModel CONSTANT FINAL)
     Q_PROPERTY(Brenvik::RowListModel* SelectableTags READ SelectableTagModel CONSTANT FINAL)
-    Q_PROPERTY(QStringList SortOptions READ SortOptions CONSTANT FINAL)
     Q_PROPERTY(Brenvik::OptionEntry Facet READ Facet WRITE setFacet NOTIFY FacetChanged FINAL)
     Q_PROPERTY(Brenvik::OptionEntry Topic READ Topic WRITE setTopic NOTIFY TopicChanged FINAL)
     Q_PROPERTY(Brenvik::OptionEntry SelectedCategory READ SelectedCategory WRITE setSelectedCategory
                    NOTIFY SelectedCategoryChanged FINAL)
-    Q_PROPERTY(int SortIndex READ SortIndex WRITE setSortIndex NOTIFY SortIndexChanged FINAL)
-    Q_PROPERTY(bool IsDistanceSort READ IsDistanceSort NOTIFY IsDistanceSortChanged FINAL)
-    Q_PROPERTY(QString LocationOverride READ LocationOverride WRITE setLocationOverride NOTIFY
-                   LocationOverrideChanged FINAL)
-    Q_PROPERTY(QString LocationOverrideLabel READ LocationOverrideLabel NOTIFY
-                   LocationOverrideLabelChanged FINAL)
     Q_PROPERTY(bool UseMyTags READ UseMyTags WRITE setUseMyTags NOTIFY UseMyTagsChanged FINAL)
     Q_PROPERTY(bool SecondFilterFlag READ SecondFilterFlag WRITE setSecondFilterFlag NOTIFY
                    SecondFilterFlagChanged FINAL)
@@ -62,10 +55,6 @@ class BrowsePageViewModel final : public Brenvik::ListPageViewModel {
     Q_PROPERTY(Brenvik::BrowseItemRow SelectedItem READ SelectedItem WRITE setSelectedItem NOTIFY
                    SelectedItemChanged FINAL)
     Q_PROPERTY(QString TagSummary READ TagSummary NOTIFY TagSummaryChanged FINAL)
-    Q_PROPERTY(Brenvik::Command* ApplyLocationOverrideCommand READ ApplyLocationOverrideCommand
-                   CONSTANT FINAL)
-    Q_PROPERTY(Brenvik::Command* ClearLocationOverrideCommand READ ClearLocationOverrideCommand
-                   CONSTANT FINAL)
     Q_PROPERTY(Brenvik::Command* ServerActionCommand READ ServerActionCommand CONSTANT FINAL)
     Q_PROPERTY(Brenvik::Command* ShowListCommand READ ShowListCommand CONSTANT FINAL)
     Q_PROPERTY(Brenvik::Command* ShowMapCommand READ ShowMapCommand CONSTANT FINAL)
@@ -102,15 +91,10 @@ public:
     ListModel<OptionEntry>& Topics() { return *topics_; }
     ListModel<OptionEntry>& Categories() { return *categories_; }
     ListModel<SelectableOption*>& SelectableTags() { return *selectableTags_; }
-    QStringList SortOptions() const;
 
     const OptionEntry& Facet() const { return facet_; }
     const OptionEntry& Topic() const { return topic_; }
     const OptionEntry& SelectedCategory() const { return selectedCategory_; }
-    int SortIndex() const { return sortIndex_; }
-    bool IsDistanceSort() const { return sortIndex_ == 2; }
-    const QString& LocationOverride() const { return locationOverride_; }
-    QString LocationOverrideLabel() const;
     bool UseMyTags() const { return useMyTags_; }
     bool SecondFilterFlag() const { return secondFilterFlag_; }
     bool IsMapView() const { return isMapView_; }
@@ -123,8 +107,6 @@ public:
     void setFacet(OptionEntry value);
     void setTopic(OptionEntry value);
     void setSelectedCategory(OptionEntry value);
-    void setSortIndex(int value);
-    void setLocationOverride(QString value);
     void setUseMyTags(bool value);
     void setSecondFilterFlag(bool value);
     void setIsMapView(bool value);
@@ -136,15 +118,11 @@ public:
 
     // The query of one group request at `offset`, in the order the server reads it.
     [[nodiscard]] QCoro::Task<QueryPairs> BuildQueryAsync(int offset);
-    [[nodiscard]] QCoro::Task<> ApplyLocationOverrideAsync();
-    [[nodiscard]] QCoro::Task<> ClearLocationOverrideAsync();
     [[nodiscard]] QCoro::Task<> ServerActionAsync();
     void ShowList();
     void ShowOnMap();
     void ToggleFilterPanel();
 
-    Command* ApplyLocationOverrideCommand();
-    Command* ClearLocationOverrideCommand();
     Command* ServerActionCommand();
     Command* ShowListCommand();
     Command* ShowMapCommand();
@@ -154,10 +132,6 @@ signals:
     void FacetChanged();
     void TopicChanged();
     void SelectedCategoryChanged();
-    void SortIndexChanged();
-    void IsDistanceSortChanged();
-    void LocationOverrideChanged();
-    void LocationOverrideLabelChanged();
     void UseMyTagsChanged();
     void SecondFilterFlagChanged();
     void IsMapViewChanged();
@@ -208,8 +182,6 @@ private:
     OptionEntry facet_;
     OptionEntry topic_;
     OptionEntry selectedCategory_;
-    int sortIndex_ = 0;
-    QString locationOverride_;
     bool useMyTags_ = false;
     bool secondFilterFlag_ = false;
     bool isMapView_ = false;
@@ -222,8 +194,6 @@ private:
     bool savingTags_ = false;
     bool saveTagsPending_ = false;
 
-    Command* applyLocationOverrideCommand_ = nullptr;
-    Command* clearLocationOverrideCommand_ = nullptr;
     Command* serverActionCommand_ = nullptr;
     Command* showListCommand_ = nullptr;
     Command* showMapCommand_ = nullptr;

@@ -24,12 +24,12 @@ using S = SearchViewModel;
 
 SearchViewModel::SearchViewModel(ShellViewModel* shell, std::shared_ptr<ApiClient> api,
                                  QObject* parent)
-    : ListPageViewModel(std::move(api), parent)
+    : DistanceListPageViewModel(std::move(api), BestMatchSortLabel, ApiProtocol::BestMatchSort,
+                                parent)
     , shell_(shell)
     , items_(new ListModel<SearchResultItemViewModel>(this))
     , searchTerms_(new ListModel<QString>(this))
-    , allCategories_(new AllCategoriesFilterViewModel(this))
-    , locationOverride_(LocationOverrideStore::Value()) {
+    , allCategories_(new AllCategoriesFilterViewModel(this)) {
     for (const EntityCategory category : EntityCategoryCatalog::FilterCategories())
         categoryChips_.append(new CategoryFilterViewModel(category, this));
     for (CategoryFilterViewModel* chip : categoryChips_)
@@ -61,11 +61,6 @@ QList<QObject*> SearchViewModel::FilterChips() const {
     return QList<QObject*>{allCategories_} + CategoryChipObjects();
 }
 
-QStringList SearchViewModel::SortOptions() const {
-    return {BestMatchSortLabel.toString(), SharedTexts::NewestSortLabel.toString(),
-            SharedTexts::DistanceSortLabel.toString(), SharedTexts::NameSortLabel.toString()};
-}
-
 void SearchViewModel::setFirstFilterFlag(bool value) {
     SetProperty(firstFilterFlag_, value,
                 Notice(PropertyNames::FirstFilterFlag, &SearchViewModel::FirstFilterFlagChanged),
@@ -84,25 +79,6 @@ void SearchViewModel::setSelectedItem(SearchResultItemViewModel value) {
                 &SearchViewModel::OnSelectedItemChanged);
 }
 
-void SearchViewModel::setSortIndex(int value) {
-    SetProperty(sortIndex_, value,
-                Notice(PropertyNames::SortIndex, &SearchViewModel::SortIndexChanged),
-                {Notice(PropertyNames::IsDistanceSort, &SearchViewModel::IsDistanceSortChanged)},
-                &SearchViewModel::OnSortIndexChanged);
-}
-
-void SearchViewModel::setLocationOverride(QString value) {
-    SetProperty(locationOverride_, std::move(value),
-                Notice(PropertyNames::LocationOverride, &SearchViewModel::LocationOverrideChanged));
-}
-
-QString SearchViewModel::LocationOverrideLabel() const {
-    const QString stored = LocationOverrideStore::Value();
-    if (stored.isNull())
-        return SharedTexts::NoLocationOverrideLabel.toString();
-    return SharedTexts::LocationOverridePrefix + stored;
-}
-
 QString SearchViewModel::QueryText() const {
     return TokenList::JoinTokens(searchTerms_->Rows(), SearchText());
 }
@@ -117,35 +93,12 @@ QList<EntityCategory> SearchViewModel::SelectedCategoryValues() const {
     return values;
 }
 
-QString SearchViewModel::SortKey() const {
-    switch (sortIndex_) {
-    case 1:
-        return ApiProtocol::NewestSort;
-    case 2:
-        return ApiProtocol::DistanceSort;
-    case 3:
-        return ApiProtocol::TitleSort;
-    default:
-        return ApiProtocol::BestMatchSort;
-    }
-}
-
 Command* SearchViewModel::AddSearchTermCommand() {
     return Command::Lazy(addSearchTermCommand_, this, &SearchViewModel::AddSearchTermAsync);
 }
 
 Command* SearchViewModel::RemoveSearchTermCommand() {
     return Command::Lazy(removeSearchTermCommand_, this, &SearchViewModel::RemoveSearchTermAsync);
-}
-
-Command* SearchViewModel::ApplyLocationOverrideCommand() {
-    return Command::Lazy(applyLocationOverrideCommand_, this,
-                         &SearchViewModel::ApplyLocationOverrideAsync);
-}
-
-Command* SearchViewModel::ClearLocationOverrideCommand() {
-    return Command::Lazy(clearLocationOverrideCommand_, this,
-                         &SearchViewModel::ClearLocationOverrideAsync);
 }
 
 Command* SearchViewModel::ServerActionCommand() {
@@ -173,30 +126,11 @@ QCoro::Task<> SearchViewModel::RemoveSearchTermAsync(QString term) {
     co_await RefreshAsync();
 }
 
-QCoro::Task<> SearchViewModel::ApplyLocationOverrideAsync() {
-    LocationOverrideStore::Set(locationOverride_);
-    RaisePropertyChanged(Notice(PropertyNames::LocationOverrideLabel,
-                                &SearchViewModel::LocationOverrideLabelChanged));
-    co_await RefreshAsync();
-}
-
-QCoro::Task<> SearchViewModel::ClearLocationOverrideAsync() {
-    setLocationOverride(QString());
-    LocationOverrideStore::Set(QString());
-    RaisePropertyChanged(Notice(PropertyNames::LocationOverrideLabel,
-                                &SearchViewModel::LocationOverrideLabelChanged));
-    co_await RefreshAsync();
-}
-
 void SearchViewModel::OnFirstFilterFlagChanged(bool) {
     ReloadIfReady();
 }
 
 void SearchViewModel::OnSecondFilterFlagChanged(bool) {
-    ReloadIfReady();
-}
-
-void SearchViewModel::OnSortIndexChanged(int) {
     ReloadIfReady();
 }
 

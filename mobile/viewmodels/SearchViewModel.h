@@ -5,8 +5,8 @@
 #include "records/ServerStatus.h"
 #include "services/SearchQuery.h"
 #include "viewmodels/CategoryFilterViewModel.h"
+#include "viewmodels/DistanceListPageViewModel.h"
 #include "viewmodels/ListModel.h"
-#include "viewmodels/ListPageViewModel.h"
 #include "viewmodels/SearchResultItemViewModel.h"
 #include "viewmodels/SharedTexts.h"
 
@@ -29,7 +29,7 @@ class ShellViewModel;
 
 // The page that searches the server's entities by terms, category chips, two filters and a sort
 // order (one sorts by distance from the device or from a typed place), 50 results at a time.
-class SearchViewModel final : public Brenvik::ListPageViewModel {
+class SearchViewModel final : public Brenvik::DistanceListPageViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell.")
@@ -39,27 +39,16 @@ class SearchViewModel final : public Brenvik::ListPageViewModel {
     Q_PROPERTY(
         Brenvik::AllCategoriesFilterViewModel* AllCategories READ AllCategories CONSTANT FINAL)
     Q_PROPERTY(QList<QObject*> FilterChips READ FilterChips CONSTANT FINAL)
-    Q_PROPERTY(QStringList SortOptions READ SortOptions CONSTANT FINAL)
     Q_PROPERTY(bool FirstFilterFlag READ FirstFilterFlag WRITE setFirstFilterFlag NOTIFY
                    FirstFilterFlagChanged FINAL)
     Q_PROPERTY(bool SecondFilterFlag READ SecondFilterFlag WRITE setSecondFilterFlag NOTIFY
                    SecondFilterFlagChanged FINAL)
     Q_PROPERTY(Brenvik::SearchResultItemViewModel SelectedItem READ SelectedItem WRITE
                    setSelectedItem NOTIFY SelectedItemChanged FINAL)
-    Q_PROPERTY(int SortIndex READ SortIndex WRITE setSortIndex NOTIFY SortIndexChanged FINAL)
-    Q_PROPERTY(bool IsDistanceSort READ IsDistanceSort NOTIFY IsDistanceSortChanged FINAL)
-    Q_PROPERTY(QString LocationOverride READ LocationOverride WRITE setLocationOverride NOTIFY
-                   LocationOverrideChanged FINAL)
-    Q_PROPERTY(QString LocationOverrideLabel READ LocationOverrideLabel NOTIFY
-                   LocationOverrideLabelChanged FINAL)
     Q_PROPERTY(bool HasSearchTerms READ HasSearchTerms NOTIFY HasSearchTermsChanged FINAL)
     Q_PROPERTY(Brenvik::Command* AddSearchTermCommand READ AddSearchTermCommand CONSTANT FINAL)
     Q_PROPERTY(
         Brenvik::Command* RemoveSearchTermCommand READ RemoveSearchTermCommand CONSTANT FINAL)
-    Q_PROPERTY(Brenvik::Command* ApplyLocationOverrideCommand READ ApplyLocationOverrideCommand
-                   CONSTANT FINAL)
-    Q_PROPERTY(Brenvik::Command* ClearLocationOverrideCommand READ ClearLocationOverrideCommand
-                   CONSTANT FINAL)
     Q_PROPERTY(Brenvik::Command* ServerActionCommand READ ServerActionCommand CONSTANT FINAL)
 public:
     // Also the search tab's label.
@@ -89,7 +78,6 @@ public:
     const QList<CategoryFilterViewModel*>& CategoryChips() const { return categoryChips_; }
     AllCategoriesFilterViewModel* AllCategories() const { return allCategories_; }
     QList<QObject*> FilterChips() const;
-    QStringList SortOptions() const;
 
     bool FirstFilterFlag() const { return firstFilterFlag_; }
     void setFirstFilterFlag(bool value);
@@ -97,30 +85,19 @@ public:
     void setSecondFilterFlag(bool value);
     SearchResultItemViewModel SelectedItem() const { return selectedItem_; }
     void setSelectedItem(SearchResultItemViewModel value);
-    int SortIndex() const { return sortIndex_; }
-    void setSortIndex(int value);
-    bool IsDistanceSort() const { return sortIndex_ == 2; }
-    QString LocationOverride() const { return locationOverride_; }
-    void setLocationOverride(QString value);
-    QString LocationOverrideLabel() const;
     bool HasSearchTerms() const { return searchTerms_->Count() > 0; }
 
     // The terms and the tokens of the typed text joined with single spaces; null without tokens.
     QString QueryText() const;
     // The selected chips' categories; empty while all categories are selected.
     QList<EntityCategory> SelectedCategoryValues() const;
-    QString SortKey() const;
 
     Command* AddSearchTermCommand();
     Command* RemoveSearchTermCommand();
-    Command* ApplyLocationOverrideCommand();
-    Command* ClearLocationOverrideCommand();
     Command* ServerActionCommand();
 
     [[nodiscard]] QCoro::Task<> AddSearchTermAsync();
     [[nodiscard]] QCoro::Task<> RemoveSearchTermAsync(QString term);
-    [[nodiscard]] QCoro::Task<> ApplyLocationOverrideAsync();
-    [[nodiscard]] QCoro::Task<> ClearLocationOverrideAsync();
     [[nodiscard]] QCoro::Task<> ServerActionAsync();
 
     // The status line of a refresh: the server's name, the total, the update time in local time
@@ -132,10 +109,6 @@ signals:
     void FirstFilterFlagChanged();
     void SecondFilterFlagChanged();
     void SelectedItemChanged();
-    void SortIndexChanged();
-    void IsDistanceSortChanged();
-    void LocationOverrideChanged();
-    void LocationOverrideLabelChanged();
     void HasSearchTermsChanged();
 
 private:
@@ -147,7 +120,6 @@ private:
 
     void OnFirstFilterFlagChanged(bool value);
     void OnSecondFilterFlagChanged(bool value);
-    void OnSortIndexChanged(int value);
     void OnSelectedItemChanged(const SearchResultItemViewModel& value);
     void OnAllCategoriesChanged();
     void OnCategoryChanged();
@@ -174,8 +146,6 @@ private:
     bool firstFilterFlag_ = true;
     bool secondFilterFlag_ = false;
     SearchResultItemViewModel selectedItem_;
-    int sortIndex_ = 0;
-    QString locationOverride_;
 
     bool synchronisingChips_ = false;
     bool refreshPending_ = false;
@@ -184,8 +154,6 @@ private:
 
     Command* addSearchTermCommand_ = nullptr;
     Command* removeSearchTermCommand_ = nullptr;
-    Command* applyLocationOverrideCommand_ = nullptr;
-    Command* clearLocationOverrideCommand_ = nullptr;
     Command* serverActionCommand_ = nullptr;
 };
 
