@@ -13,6 +13,8 @@
 #include <QCoroTask>
 #include <QRegularExpression>
 
+Q_DECLARE_METATYPE(Brenvik::Testing::ServiceOperation)
+
 using namespace Qt::StringLiterals;
 using namespace Brenvik;
 using namespace Brenvik::Testing;
@@ -106,6 +108,40 @@ private slots:
         QCOMPARE(Shown("locationCard"), locationShown);
         QCOMPARE(Shown("loadMoreButton"), moreShown);
         QCOMPARE(All("resultCard").isEmpty(), page_->Items().Count() == 0);
+    }
+
+    // A command button greys out while its command runs, as on the feed and browse screens.
+    void buttonsGreyOutWhileTheyRun_data() {
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<int>("sort");
+        QTest::addColumn<ServiceOperation>("held");
+        QTest::newRow("refresh") << QByteArray("refreshButton") << 0
+                                 << ServiceOperation::SearchEntities;
+        QTest::newRow("load more")
+            << QByteArray("loadMoreButton") << 0 << ServiceOperation::SearchEntities;
+        QTest::newRow("apply location")
+            << QByteArray("applyButton") << 2 << ServiceOperation::SearchEntities;
+        QTest::newRow("clear location")
+            << QByteArray("clearButton") << 2 << ServiceOperation::SearchEntities;
+        QTest::newRow("server action")
+            << QByteArray("serverActionButton") << 0 << ServiceOperation::RunSearchAction;
+    }
+    void buttonsGreyOutWhileTheyRun() {
+        QFETCH(QByteArray, button);
+        QFETCH(int, sort);
+        QFETCH(ServiceOperation, held);
+        QVERIFY(Show(ServiceContent::NumberedEntities(120)));
+        page_->setSortIndex(sort);
+        QVERIFY(Settled());
+        QQuickItem* item = host_->Item(button.constData());
+        QVERIFY(item->isEnabled());
+        fixture_->peer->Hold(held);
+        ClickItem(item);
+        QVERIFY(fixture_->WaitHeld(held));
+        QVERIFY(!item->isEnabled());
+        fixture_->peer->Release(held);
+        QVERIFY(QTest::qWaitFor([&] { return item->isEnabled(); }, 5000));
+        QVERIFY(Settled());
     }
 
     void resultCard_data() {
