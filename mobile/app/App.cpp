@@ -2,7 +2,7 @@
 
 #include "app/AppFont.h"
 #include "app/AppTexts.h"
-#include "app/Theme.h"
+#include "style/Theme.h"
 #include "support/LogCategories.h"
 #include "viewmodels/QmlModule.h"
 

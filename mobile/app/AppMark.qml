@@ -17,7 +17,7 @@ Rectangle {
         width: mark.width * 0.56
         height: mark.height * 0.46
         radius: mark.width * 0.06
-        color: "#FFFFFF"
+        color: Theme.OnFillBrush
         opacity: 0.9
     }
 
@@ -29,8 +29,8 @@ Rectangle {
         width: mark.width * 0.28
         height: width
         radius: width / 2
-        color: "#F59E0B"
-        border.color: "#FFFFFF"
+        color: Theme.MarkPinBrush
+        border.color: Theme.OnFillBrush
         border.width: Math.max(2, mark.width * 0.04)
     }
 
@@ -40,6 +40,6 @@ Rectangle {
         width: mark.width * 0.05
         height: mark.height * 0.20
         radius: width / 2
-        color: "#F59E0B"
+        color: Theme.MarkPinBrush
     }
 }

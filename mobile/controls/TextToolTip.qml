@@ -1,12 +1,13 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Universal
+import Brenvik.Mobile
 
 // A tool tip whose text is plain text; declared inside the control it explains.
 ToolTip {
     id: tip
 
-    delay: 600
+    delay: Units.toolTipDelay
 
     contentItem: Text {
         text: tip.text

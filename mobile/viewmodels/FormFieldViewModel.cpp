@@ -1,6 +1,6 @@
 #include "viewmodels/FormFieldViewModel.h"
 
-#include "viewmodels/Palette.h"
+#include "style/Palette.h"
 #include "viewmodels/PropertyNames.h"
 #include "viewmodels/SharedTexts.h"
 

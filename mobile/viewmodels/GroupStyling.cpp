@@ -1,6 +1,6 @@
 #include "viewmodels/GroupStyling.h"
 
-#include "viewmodels/Palette.h"
+#include "style/Palette.h"
 
 namespace Brenvik::GroupStyling {
 

@@ -1,6 +1,6 @@
 #include "viewmodels/ScoreStyling.h"
 
-#include "viewmodels/Palette.h"
+#include "style/Palette.h"
 #include "viewmodels/SharedTexts.h"
 
 namespace Brenvik::ScoreStyling {

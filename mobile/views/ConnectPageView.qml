@@ -12,15 +12,15 @@ ScrollView {
     required property ConnectPageViewModel vm
     ScreenCallbacks.viewModel: screen.vm
 
-    component WideButton: TextButton {
+    component WideButton: CommandButton {
         Layout.fillWidth: true
         padding: 12
     }
 
-    component WidePrimaryButton: PrimaryButton {
+    component WidePrimaryButton: PrimaryCommandButton {
         Layout.fillWidth: true
         padding: 12
-        font.pixelSize: 16
+        font.pixelSize: Units.largeFontSize
     }
 
     padding: 16
@@ -43,14 +43,10 @@ ScrollView {
             }
         }
 
-        Label {
+        HeadingText {
             Layout.fillWidth: true
             text: ConnectPageTexts.Heading
-            textFormat: Text.PlainText
-            font.pixelSize: 20
-            font.weight: Font.Bold
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
         }
 
         Card {
@@ -63,35 +59,26 @@ ScrollView {
                 anchors.right: parent.right
                 spacing: 8
 
-                Label {
+                TitleText {
                     Layout.fillWidth: true
                     text: ConnectPageTexts.AccountHeading
-                    textFormat: Text.PlainText
-                    font.pixelSize: 17
-                    font.weight: Font.DemiBold
-                    wrapMode: Text.Wrap
+                    font.pixelSize: Units.titleFontSize
                 }
-                Label {
+                BodyText {
                     objectName: "accountTitle"
                     Layout.fillWidth: true
                     text: screen.vm.AccountTitle
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
                 }
-                Label {
+                BodyText {
                     objectName: "accountDetail"
                     Layout.fillWidth: true
                     text: screen.vm.AccountDetail
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
                 }
-                Label {
+                BodyText {
                     objectName: "savedAccountLine"
                     Layout.fillWidth: true
                     text: screen.vm.SavedAccountLine
-                    textFormat: Text.PlainText
                     color: Theme.WarningBrush
-                    wrapMode: Text.Wrap
                     visible: screen.vm.SavedAccountLine.length > 0
                 }
                 MutedText {
@@ -101,14 +88,14 @@ ScrollView {
                 WidePrimaryButton {
                     objectName: "useSavedButton"
                     text: ConnectPageTexts.UseLabel
-                    enabled: !screen.vm.IsBusy && screen.vm.UseSavedCommand.canExecute
-                    onClicked: screen.vm.UseSavedCommand.execute()
+                    command: screen.vm.UseSavedCommand
+                    enabled: !screen.vm.IsBusy && command.canExecute
                 }
                 WideButton {
                     objectName: "signOutButton"
                     text: ConnectPageTexts.SignOutLabel
-                    enabled: !screen.vm.IsBusy && screen.vm.SignOutCommand.canExecute
-                    onClicked: screen.vm.SignOutCommand.execute()
+                    command: screen.vm.SignOutCommand
+                    enabled: !screen.vm.IsBusy && command.canExecute
                 }
             }
         }
@@ -123,11 +110,9 @@ ScrollView {
                 anchors.right: parent.right
                 spacing: 8
 
-                Label {
+                BodyText {
                     Layout.fillWidth: true
                     text: ConnectPageTexts.Introduction
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
                 }
                 Flow {
                     Layout.fillWidth: true
@@ -135,32 +120,26 @@ ScrollView {
                     Layout.bottomMargin: 4
                     spacing: 6
 
-                    TextButton {
+                    CommandButton {
                         objectName: "openSiteButton"
                         text: ConnectPageTexts.OpenSiteLabel
-                        font.pixelSize: 13
-                        enabled: screen.vm.OpenServiceSiteCommand.canExecute
-                        onClicked: screen.vm.OpenServiceSiteCommand.execute()
+                        font.pixelSize: Units.bodyFontSize
+                        command: screen.vm.OpenServiceSiteCommand
                     }
-                    TextButton {
+                    CommandButton {
                         objectName: "copySiteButton"
                         text: ConnectPageTexts.CopySiteLabel
-                        font.pixelSize: 13
-                        enabled: screen.vm.CopyServiceSiteCommand.canExecute
-                        onClicked: screen.vm.CopyServiceSiteCommand.execute()
+                        font.pixelSize: Units.bodyFontSize
+                        command: screen.vm.CopyServiceSiteCommand
                     }
                 }
-                Label {
+                BodyText {
                     Layout.fillWidth: true
                     text: ConnectPageTexts.FirstStep
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
                 }
-                Label {
+                BodyText {
                     Layout.fillWidth: true
                     text: ConnectPageTexts.SecondStep
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
                 }
             }
         }
@@ -170,8 +149,8 @@ ScrollView {
             padding: 14
             text: ConnectPageTexts.ScanLabel
             visible: screen.vm.ShowScan
-            enabled: !screen.vm.IsBusy && screen.vm.ScanCommand.canExecute
-            onClicked: screen.vm.ScanCommand.execute()
+            command: screen.vm.ScanCommand
+            enabled: !screen.vm.IsBusy && command.canExecute
         }
 
         Card {
@@ -184,17 +163,15 @@ ScrollView {
                 anchors.right: parent.right
                 spacing: 8
 
-                Label {
+                TitleText {
                     text: ConnectPageTexts.InputHeading
-                    textFormat: Text.PlainText
-                    font.weight: Font.DemiBold
                 }
                 // A pairing code or link is a credential; Enter submits nothing, only the button
                 // does.
                 WatermarkField {
                     objectName: "CodeBox"
                     Layout.fillWidth: true
-                    font.pixelSize: 20
+                    font.pixelSize: Units.headingFontSize
                     horizontalAlignment: TextInput.AlignHCenter
                     SensitiveInput.enabled: true
                     watermark: ConnectPageTexts.InputWatermark
@@ -204,8 +181,8 @@ ScrollView {
                 WideButton {
                     objectName: "submitButton"
                     text: ConnectPageTexts.SubmitLabel
-                    enabled: !screen.vm.IsBusy && screen.vm.SubmitCommand.canExecute
-                    onClicked: screen.vm.SubmitCommand.execute()
+                    command: screen.vm.SubmitCommand
+                    enabled: !screen.vm.IsBusy && command.canExecute
                 }
                 MutedText {
                     Layout.fillWidth: true
@@ -221,12 +198,10 @@ ScrollView {
             visible: screen.vm.IsBusy
         }
 
-        Label {
+        BodyText {
             objectName: "status"
             Layout.fillWidth: true
             text: screen.vm.StatusText
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
         }
 
         ColumnLayout {
@@ -240,11 +215,10 @@ ScrollView {
                 Layout.fillWidth: true
                 text: screen.vm.SavedHint
             }
-            TextButton {
+            CommandButton {
                 objectName: "forgetButton"
                 text: ConnectPageTexts.ForgetLabel
-                enabled: screen.vm.ForgetSavedCommand.canExecute
-                onClicked: screen.vm.ForgetSavedCommand.execute()
+                command: screen.vm.ForgetSavedCommand
             }
         }
     }

@@ -11,7 +11,7 @@ ScrollView {
     required property EntityDetailViewModel vm
     ScreenCallbacks.viewModel: screen.vm
 
-    padding: 14
+    padding: Units.screenPadding
     contentWidth: availableWidth
 
     Column {
@@ -35,21 +35,15 @@ ScrollView {
             }
         }
 
-        TextEdit {
+        SelectableText {
             objectName: "title"
             width: parent.width
             text: screen.vm.Entity.Title
-            textFormat: TextEdit.PlainText
-            readOnly: true
-            selectByMouse: true
-            wrapMode: TextEdit.Wrap
-            color: screen.Universal.foreground
-            selectionColor: screen.Universal.accent
-            font.pixelSize: 18
+            font.pixelSize: Units.pageTitleFontSize
             font.weight: Font.Bold
         }
 
-        Button {
+        CommandButton {
             id: parentLink
 
             objectName: "parentLink"
@@ -57,17 +51,14 @@ ScrollView {
             padding: 0
             text: screen.vm.ParentLabel
             visible: screen.vm.HasParent
-            onClicked: screen.vm.OpenParentItemCommand.execute()
+            command: screen.vm.OpenParentItemCommand
 
             background: Item {}
-            contentItem: Text {
+            contentItem: TitleText {
                 text: parentLink.text
-                textFormat: Text.PlainText
                 color: Theme.AccentBrush
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
+                font.pixelSize: Units.bodyFontSize
                 font.underline: true
-                wrapMode: Text.Wrap
             }
         }
 
@@ -85,26 +76,22 @@ ScrollView {
             isLocationField: true
             linkCommand: screen.vm.OpenUrlCommand
             color: Theme.SecondaryTextBrush
-            font.pixelSize: 12
+            font.pixelSize: Units.smallFontSize
         }
 
-        Label {
+        BodyText {
             objectName: "keywords"
             width: parent.width
             text: screen.vm.KeywordsText
-            textFormat: Text.PlainText
-            font.pixelSize: 12
-            wrapMode: Text.Wrap
+            font.pixelSize: Units.smallFontSize
         }
 
-        Label {
+        BodyText {
             objectName: "tagLine"
             width: parent.width
             text: screen.vm.TagLine
-            textFormat: Text.PlainText
             color: Theme.WarningBrush
-            font.pixelSize: 12
-            wrapMode: Text.Wrap
+            font.pixelSize: Units.smallFontSize
         }
 
         Flow {
@@ -156,7 +143,7 @@ ScrollView {
 
             background: Rectangle {
                 color: Theme.SurfaceBrush
-                radius: 12
+                radius: Units.cardRadius
             }
 
             PillTabButton {
@@ -179,7 +166,6 @@ ScrollView {
                 width: parent.width
                 linkText: screen.vm.Description
                 linkCommand: screen.vm.OpenUrlCommand
-                font.pixelSize: 13
             }
         }
 
@@ -191,7 +177,7 @@ ScrollView {
 
             background: Rectangle {
                 color: Theme.AccentSoftBrush
-                radius: 12
+                radius: Units.cardRadius
             }
 
             Column {
@@ -216,14 +202,12 @@ ScrollView {
                 }
 
                 // Null hides the line; an empty title keeps it.
-                Label {
+                BodyText {
                     objectName: "formTitle"
                     width: parent.width
                     visible: screen.vm.FormTitle !== null
                     text: screen.vm.FormTitle ?? ""
-                    textFormat: Text.PlainText
-                    font.pixelSize: 12
-                    wrapMode: Text.Wrap
+                    font.pixelSize: Units.smallFontSize
                 }
 
                 LazyColumn {
@@ -254,12 +238,9 @@ ScrollView {
     }
 
     // The page's status; an empty one takes no room.
-    component StatusLine: Label {
+    component StatusLine: TitleText {
         width: parent.width
         text: screen.vm.StatusText
-        textFormat: Text.PlainText
-        font.weight: Font.DemiBold
-        wrapMode: Text.Wrap
     }
 
     // One field of the form: label, state badge, the hint while blank, and the value box, which
@@ -277,11 +258,9 @@ ScrollView {
         Row {
             spacing: 6
 
-            Label {
+            TitleText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: field.row.Label
-                textFormat: Text.PlainText
-                font.weight: Font.DemiBold
             }
 
             Badge {
@@ -292,15 +271,13 @@ ScrollView {
             }
         }
 
-        Label {
+        BodyText {
             objectName: "hint"
             width: field.width
             visible: field.row.ShowHint
             text: field.row.Hint
-            textFormat: Text.PlainText
             color: Theme.WarningBrush
-            font.pixelSize: 12
-            wrapMode: Text.Wrap
+            font.pixelSize: Units.smallFontSize
         }
 
         ScrollView {

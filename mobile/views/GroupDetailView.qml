@@ -11,7 +11,7 @@ ScrollView {
     required property GroupDetailViewModel vm
     ScreenCallbacks.viewModel: screen.vm
 
-    padding: 14
+    padding: Units.screenPadding
     contentWidth: availableWidth
 
     Column {
@@ -45,28 +45,19 @@ ScrollView {
             }
         }
 
-        TextEdit {
+        SelectableText {
             objectName: "title"
             width: parent.width
             text: screen.vm.Group.Title
-            textFormat: TextEdit.PlainText
-            readOnly: true
-            selectByMouse: true
-            wrapMode: TextEdit.Wrap
-            color: screen.Universal.foreground
-            selectionColor: screen.Universal.accent
-            font.pixelSize: 18
+            font.pixelSize: Units.pageTitleFontSize
             font.weight: Font.Bold
         }
 
-        Label {
+        TitleText {
             objectName: "infoLine"
             width: parent.width
             text: screen.vm.InfoLine
-            textFormat: Text.PlainText
-            font.pixelSize: 13
-            font.weight: Font.DemiBold
-            wrapMode: Text.Wrap
+            font.pixelSize: Units.bodyFontSize
         }
 
         MutedText {
@@ -102,14 +93,11 @@ ScrollView {
             visible: screen.vm.IsBusy
         }
 
-        Label {
+        TitleText {
             objectName: "status"
             width: parent.width
             visible: text.length > 0
             text: screen.vm.StatusText
-            textFormat: Text.PlainText
-            font.weight: Font.DemiBold
-            wrapMode: Text.Wrap
         }
 
         Card {
@@ -120,7 +108,6 @@ ScrollView {
                 width: parent.width
                 linkText: screen.vm.Description
                 linkCommand: screen.vm.OpenUrlCommand
-                font.pixelSize: 13
             }
         }
 
@@ -133,10 +120,8 @@ ScrollView {
                 width: parent.width
                 spacing: 6
 
-                Label {
+                TitleText {
                     text: GroupDetailViewTexts.EntriesHeading
-                    textFormat: Text.PlainText
-                    font.weight: Font.DemiBold
                 }
 
                 LazyColumn {
@@ -162,7 +147,7 @@ ScrollView {
                 width: parent.width
                 linkText: screen.vm.Highlights
                 linkCommand: screen.vm.OpenUrlCommand
-                font.pixelSize: 12
+                font.pixelSize: Units.smallFontSize
             }
         }
     }
@@ -211,7 +196,7 @@ ScrollView {
                     RichDocumentPanel {
                         objectName: "document"
                         document: entry.row.Document
-                        baseFontSize: 13
+                        baseFontSize: Units.bodyFontSize
                         linkCommand: screen.vm.OpenUrlCommand
                     }
                 }

@@ -11,26 +11,12 @@ ScrollView {
     required property ItemDetailViewModel vm
     ScreenCallbacks.viewModel: screen.vm
 
-    // Server text that the user may select and copy, never markup.
-    component SelectableText: TextEdit {
-        readOnly: true
-        selectByMouse: true
-        wrapMode: TextEdit.Wrap
-        textFormat: TextEdit.PlainText
-        color: Universal.foreground
-        selectedTextColor: "#FFFFFF"
-        selectionColor: Universal.accent
-        font.pixelSize: 13
+    // Server text that the user may select and copy.
+    component ServerText: SelectableText {
+        font.pixelSize: Units.bodyFontSize
     }
 
-    component ActionButton: TextButton {
-        required property Command command
-
-        enabled: command.canExecute
-        onClicked: command.execute()
-    }
-
-    padding: 14
+    padding: Units.screenPadding
     contentWidth: availableWidth
 
     Column {
@@ -51,26 +37,24 @@ ScrollView {
             Badge {
                 objectName: "downvotedBadge"
                 text: ItemDetailTexts.DownvotedBadge
-                color: "#B91C1C"
+                color: Theme.DownvotedBrush
                 visible: screen.vm.IsDownvoted
             }
-            Label {
+            TitleText {
                 objectName: "upvotedLabel"
                 height: scoreBadge.height
                 text: ItemDetailTexts.UpvotedLabel
-                textFormat: Text.PlainText
                 color: Theme.WarningBrush
-                font.weight: Font.DemiBold
                 verticalAlignment: Text.AlignVCenter
                 visible: screen.vm.IsUpvoted
             }
         }
 
-        SelectableText {
+        ServerText {
             objectName: "title"
             width: parent.width
             text: screen.vm.Item.Name
-            font.pixelSize: 18
+            font.pixelSize: Units.pageTitleFontSize
             font.weight: Font.Bold
         }
 
@@ -79,29 +63,29 @@ ScrollView {
             width: parent.width
             spacing: 6
 
-            ActionButton {
+            CommandButton {
                 objectName: "upvoteButton"
                 text: screen.vm.UpvoteText
                 command: screen.vm.UpvoteCommand
             }
-            ActionButton {
+            CommandButton {
                 objectName: "downvoteButton"
                 text: screen.vm.DownvoteText
                 command: screen.vm.DownvoteCommand
             }
-            ActionButton {
+            CommandButton {
                 objectName: "websiteButton"
                 text: ItemDetailTexts.WebsiteLabel
                 command: screen.vm.OpenSourceCommand
                 visible: screen.vm.HasWebsite
             }
-            ActionButton {
+            CommandButton {
                 objectName: "linkButton"
                 text: ItemDetailTexts.LinkLabel
                 command: screen.vm.OpenLinkCommand
                 visible: screen.vm.HasLink
             }
-            ActionButton {
+            CommandButton {
                 objectName: "reloadButton"
                 text: ItemDetailTexts.ReloadLabel
                 command: screen.vm.ReloadItemCommand
@@ -145,10 +129,8 @@ ScrollView {
                 width: parent.width
                 spacing: 6
 
-                Label {
+                TitleText {
                     text: ItemDetailTexts.NoteHeading
-                    textFormat: Text.PlainText
-                    font.weight: Font.DemiBold
                 }
 
                 ValueTextArea {
@@ -161,12 +143,11 @@ ScrollView {
                     onTextEdited: screen.vm.NoteText = text
                 }
 
-                PrimaryButton {
+                PrimaryCommandButton {
                     objectName: "saveNoteButton"
                     anchors.right: parent.right
                     text: ItemDetailTexts.SaveNoteLabel
-                    enabled: screen.vm.SaveNoteCommand.canExecute
-                    onClicked: screen.vm.SaveNoteCommand.execute()
+                    command: screen.vm.SaveNoteCommand
                 }
             }
         }
@@ -180,10 +161,8 @@ ScrollView {
                 width: parent.width
                 spacing: 6
 
-                Label {
+                TitleText {
                     text: ItemDetailTexts.DetailsHeading
-                    textFormat: Text.PlainText
-                    font.weight: Font.DemiBold
                 }
 
                 LazyColumn {
@@ -205,10 +184,10 @@ ScrollView {
                             width: 72
                             text: detail.row.Label
                         }
-                        SelectableText {
+                        ServerText {
                             width: detail.width - 72
                             text: detail.row.Value
-                            font.pixelSize: 12
+                            font.pixelSize: Units.smallFontSize
                         }
                     }
                 }
@@ -221,21 +200,18 @@ ScrollView {
             title: ItemDetailTexts.SummaryHeading
             visible: screen.vm.HasSummary
 
-            SelectableText {
+            ServerText {
                 objectName: "summaryText"
                 width: parent.width
                 text: screen.vm.Item.Summary
-                font.pixelSize: 12
+                font.pixelSize: Units.smallFontSize
             }
         }
 
-        Label {
+        TitleText {
             objectName: "relatedSummary"
             width: parent.width
             text: screen.vm.RelatedSummary
-            textFormat: Text.PlainText
-            font.weight: Font.DemiBold
-            wrapMode: Text.Wrap
         }
 
         LazyColumn {
@@ -272,16 +248,13 @@ ScrollView {
                         Badge {
                             objectName: "markedBadge"
                             text: ItemDetailTexts.MarkedBadge
-                            color: "#475569"
+                            color: Theme.MarkedBrush
                             visible: related.row.IsMarked
                         }
                     }
-                    Label {
+                    TitleText {
                         width: parent.width
                         text: related.row.Title
-                        textFormat: Text.PlainText
-                        font.weight: Font.DemiBold
-                        wrapMode: Text.Wrap
                     }
                     MutedText {
                         width: parent.width

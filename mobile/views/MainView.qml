@@ -22,15 +22,16 @@ Rectangle {
     color: Theme.PageBackgroundBrush
 
     // White text on a bar of its own colour; shows a light veil under the pointer.
-    component BarButton: TextButton {
+    component BarButton: CommandButton {
         id: barButton
 
-        textColor: "#FFFFFF"
+        textColor: Theme.OnFillBrush
         background: Rectangle {
             implicitWidth: 32
             implicitHeight: 32
-            radius: 4
-            color: barButton.down ? "#33FFFFFF" : barButton.hovered ? "#1AFFFFFF" : "#00FFFFFF"
+            radius: Units.buttonRadius
+            color: barButton.down ? Theme.BarButtonPressedBrush
+                                  : barButton.hovered ? Theme.BarButtonHoverBrush : Theme.BarButtonBrush
         }
     }
 
@@ -43,7 +44,7 @@ Rectangle {
             Layout.fillWidth: true
             // As high with the bar's buttons hidden as with them shown, so pages do not jump.
             implicitHeight: Math.max(topRow.implicitHeight, backButton.implicitHeight) + 20
-            color: "#111827"
+            color: Theme.BarBrush
 
             RowLayout {
                 id: topRow
@@ -61,18 +62,16 @@ Rectangle {
                     objectName: "backButton"
                     text: MainViewTexts.BackLabel
                     visible: root.vm.CanGoBack
-                    enabled: root.vm.GoBackCommand.canExecute
-                    onClicked: root.vm.GoBackCommand.execute()
+                    command: root.vm.GoBackCommand
                 }
 
-                Text {
+                TitleText {
                     objectName: "pageTitle"
                     Layout.fillWidth: true
                     text: root.vm.Title
-                    textFormat: Text.PlainText
-                    color: "#FFFFFF"
-                    font.pixelSize: 17
-                    font.weight: Font.DemiBold
+                    color: Theme.OnFillBrush
+                    font.pixelSize: Units.titleFontSize
+                    wrapMode: Text.NoWrap
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
@@ -81,10 +80,9 @@ Rectangle {
                 BarButton {
                     objectName: "accountButton"
                     text: MainViewTexts.AccountLabel
-                    font.pixelSize: 12
+                    font.pixelSize: Units.smallFontSize
                     visible: root.vm.CanOpenAccount
-                    enabled: root.vm.OpenAccountCommand.canExecute
-                    onClicked: root.vm.OpenAccountCommand.execute()
+                    command: root.vm.OpenAccountCommand
                 }
             }
         }
@@ -98,7 +96,7 @@ Rectangle {
             content: Component {
                 BlueButton {
                     text: root.vm.UpdateText
-                    font.pixelSize: 13
+                    font.pixelSize: Units.bodyFontSize
                     leftPadding: 12
                     rightPadding: 12
                     topPadding: 9
@@ -136,7 +134,7 @@ Rectangle {
                 topPadding: 6
                 bottomPadding: 6
                 ToolTip.visible: ToolTip.text.length > 0 && hovered
-                ToolTip.delay: 600
+                ToolTip.delay: Units.toolTipDelay
             }
 
             Tab {

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Universal
 import Brenvik.Mobile
 
 // The start page: the service's page for the theme in force when it is first shown. Its web view
@@ -54,12 +53,10 @@ Item {
         source: Qt.resolvedUrl("../controls/web/StartPageWebView.qml")
     }
 
-    Label {
+    BodyText {
         anchors.fill: parent
         anchors.margins: 12
         visible: root.failure !== ""
         text: root.failure
-        wrapMode: Text.Wrap
-        textFormat: Text.PlainText
     }
 }

@@ -29,14 +29,10 @@ ScrollView {
             }
         }
 
-        Label {
+        HeadingText {
             width: parent.width
             text: qsTr("새 버전으로 업데이트가 필요합니다.")
-            font.pixelSize: 20
-            font.weight: Font.Bold
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
         }
 
         Card {
@@ -46,12 +42,10 @@ ScrollView {
                 width: parent.width
                 spacing: 8
 
-                Label {
+                BodyText {
                     objectName: "message"
                     width: parent.width
                     text: screen.vm.Heading
-                    wrapMode: Text.Wrap
-                    textFormat: Text.PlainText
                 }
 
                 MutedText {

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls.Universal
 import Brenvik.Mobile
 
 // The update prompt over the whole main view: a veil and a card with the update's text, a dismiss
@@ -11,7 +10,7 @@ Rectangle {
 
     required property MainView view
 
-    color: "#99000000"
+    color: Theme.VeilBrush
 
     // Nothing below the veil takes the pointer while the prompt is open.
     MouseArea {
@@ -30,21 +29,16 @@ Rectangle {
             anchors.right: parent.right
             spacing: 14
 
-            Label {
+            HeadingText {
                 Layout.fillWidth: true
                 text: MainViewTexts.PromptHeading
-                textFormat: Text.PlainText
-                font.pixelSize: 17
-                font.weight: Font.Bold
-                wrapMode: Text.Wrap
+                font.pixelSize: Units.titleFontSize
             }
 
-            Label {
+            BodyText {
                 objectName: "promptText"
                 Layout.fillWidth: true
                 text: prompt.view.vm.UpdatePromptText
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
             }
 
             MutedText {
@@ -56,7 +50,7 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 8
 
-                TextButton {
+                CommandButton {
                     objectName: "dismissButton"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
@@ -65,8 +59,7 @@ Rectangle {
                     rightPadding: 10
                     topPadding: 9
                     bottomPadding: 9
-                    enabled: prompt.view.vm.DismissUpdateCommand.canExecute
-                    onClicked: prompt.view.vm.DismissUpdateCommand.execute()
+                    command: prompt.view.vm.DismissUpdateCommand
                 }
 
                 BlueButton {

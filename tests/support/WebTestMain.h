@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Theme.h"
+#include "style/Theme.h"
 #include "support/WebTestSetUp.h"
 
 #include <QGuiApplication>

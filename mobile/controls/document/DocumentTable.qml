@@ -10,8 +10,8 @@ Item {
 
     required property DocumentTableNode node
     property Command linkCommand
-    readonly property color lineColor: "#66808080"
-    readonly property color headerColor: "#1A808080"
+    readonly property color lineColor: Theme.TableLineBrush
+    readonly property color headerColor: Theme.TableHeaderBrush
 
     implicitWidth: frame.node.MinimumOuterWidth
     implicitHeight: grid.height + 1

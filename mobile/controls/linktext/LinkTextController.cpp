@@ -1,8 +1,8 @@
 #include "controls/linktext/LinkTextController.h"
 
-#include "app/Theme.h"
 #include "pattern/PatternError.h"
 #include "records/Record.h"
+#include "style/Theme.h"
 #include "text/AddressLinkifier.h"
 #include "viewmodels/Command.h"
 

@@ -1,6 +1,6 @@
 #include "controls/web/MapBridge.h"
 
-#include "app/Theme.h"
+#include "style/Theme.h"
 #include "viewmodels/GroupStyling.h"
 #include "viewmodels/SharedTexts.h"
 

@@ -1,10 +1,10 @@
 #include "controls/web/MapViewController.h"
 
-#include "app/Theme.h"
 #include "controls/web/MapBridge.h"
 #include "controls/web/PageMessage.h"
 #include "controls/web/WebNavigation.h"
 #include "services/ServerAddress.h"
+#include "style/Theme.h"
 #include "viewmodels/ExternalAddress.h"
 
 #include <QQmlWebChannel>

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Universal
 import Brenvik.Mobile
 
 // The browse page's map: the service's map page in a web view, made the first time the view has
@@ -56,12 +55,10 @@ Item {
         source: Qt.resolvedUrl("MapPageWebView.qml")
     }
 
-    Label {
+    BodyText {
         anchors.fill: parent
         anchors.margins: 12
         visible: root.failure !== ""
         text: root.failure
-        wrapMode: Text.Wrap
-        textFormat: Text.PlainText
     }
 }

@@ -1,5 +1,5 @@
-#include "app/Theme.h"
 #include "mobile/controls/LinkTextTestSupport.h"
+#include "style/Theme.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,8 +1,8 @@
-#include "app/Theme.h"
 #include "controls/document/DocumentGrid.h"
 #include "controls/document/DocumentPanelBuilder.h"
 #include "mobile/controls/DocumentBuilders.h"
 #include "mobile/controls/LinkTextTestSupport.h"
+#include "style/Theme.h"
 #include "text/AddressLinkifier.h"
 
 #include <QQuickView>

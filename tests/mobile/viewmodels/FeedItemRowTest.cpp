@@ -1,6 +1,6 @@
 #include "viewmodels/FeedItemRow.h"
 
-#include "viewmodels/Palette.h"
+#include "style/Palette.h"
 #include "viewmodels/ScoreStyling.h"
 
 #include <QTest>

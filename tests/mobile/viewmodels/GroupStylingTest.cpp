@@ -1,8 +1,8 @@
 #include "viewmodels/GroupStyling.h"
 
 #include "records/GroupInfo.h"
+#include "style/Palette.h"
 #include "viewmodels/BrowseItemRow.h"
-#include "viewmodels/Palette.h"
 
 #include <QTest>
 #include <optional>

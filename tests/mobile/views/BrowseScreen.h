@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Theme.h"
 #include "mobile/viewmodels/PageFixture.h"
 #include "mobile/views/ScreenHost.h"
 #include "mobile/views/Screenshots.h"
+#include "style/Theme.h"
 #include "support/PeerSetUp.h"
 #include "viewmodels/BrowsePageViewModel.h"
 #include "viewmodels/Lifetime.h"

@@ -1,4 +1,3 @@
-#include "app/Theme.h"
 #include "controls/document/DocumentPanelBuilder.h"
 #include "controls/linktext/LinkTextController.h"
 #include "mobile/controls/DocumentBuilders.h"
@@ -7,6 +6,7 @@
 #include "mobile/views/Screenshots.h"
 #include "mobile/views/VisualTree.h"
 #include "records/GroupDetail.h"
+#include "style/Theme.h"
 #include "text/AddressLinkifier.h"
 #include "viewmodels/Command.h"
 #include "viewmodels/ExternalAddress.h"

@@ -1,7 +1,7 @@
 #include "app/App.h"
-#include "app/Theme.h"
 #include "mobile/viewmodels/ShellFixture.h"
 #include "mobile/views/Screenshots.h"
+#include "style/Theme.h"
 #include "support/WebTestMain.h"
 #include "viewmodels/ExternalAddress.h"
 #include "viewmodels/Lifetime.h"

@@ -3,16 +3,17 @@ import QtQuick
 import QtQuick.Controls.Universal
 import Brenvik.Mobile
 
-// A radio button drawn as a chip: one of a group is checked, in the primary colour.
-RadioButton {
+// A tab of a pill tab bar.
+TabButton {
     id: control
 
+    font.pixelSize: Units.mediumFontSize
+    font.weight: Font.DemiBold
     leftPadding: 12
     rightPadding: 12
-    topPadding: 6
-    bottomPadding: 6
-    font.pixelSize: 13
-    indicator: null
+    topPadding: 0
+    bottomPadding: 0
+    implicitHeight: Math.max(38, implicitContentHeight)
 
     contentItem: Text {
         text: control.text
@@ -21,11 +22,6 @@ RadioButton {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        color: control.checked ? "#FFFFFF" : control.Universal.foreground
-        opacity: control.enabled ? 1 : 0.2
-    }
-
-    background: ChipBackground {
-        control: control
+        color: control.checked ? control.Universal.foreground : control.Universal.baseMediumColor
     }
 }

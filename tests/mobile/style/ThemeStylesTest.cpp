@@ -1,19 +1,41 @@
-#include "app/Theme.h"
+#include "style/Theme.h"
+#include "viewmodels/Command.h"
 #include "viewmodels/QmlModule.h"
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextOption>
 #include <memory>
 
+using Brenvik::Command;
+using namespace Qt::StringLiterals;
 using Brenvik::Theme;
 
 namespace {
+
+// The owner of a command that it allows or refuses, counting its runs.
+class CommandOwner : public QObject {
+public:
+    bool allowed = true;
+    int runs = 0;
+
+    Command* RunCommand() {
+        return Command::Lazy(run_, this, &CommandOwner::Run, &CommandOwner::CanRun);
+    }
+
+private:
+    void Run() { ++runs; }
+    bool CanRun() const { return allowed; }
+
+    Command* run_ = nullptr;
+};
 
 void UsePalette(bool dark) {
     QPalette palette;
@@ -80,6 +102,14 @@ private slots:
             {"PrimaryBrush", "#4F46E5", "#4F46E5"},
             {"PrimaryHoverBrush", "#4338CA", "#4338CA"},
             {"PrimaryPressedBrush", "#3730A3", "#3730A3"},
+            {"OnFillBrush", "#FFFFFF", "#FFFFFF"},
+            {"BarBrush", "#111827", "#111827"},
+            {"BlueButtonBrush", "#1D4ED8", "#1D4ED8"},
+            {"BlueButtonPressedBrush", "#1E40AF", "#1E40AF"},
+            {"MarkPinBrush", "#F59E0B", "#F59E0B"},
+            {"DownvotedBrush", "#B91C1C", "#B91C1C"},
+            {"MarkedBrush", "#475569", "#475569"},
+            {"FormBadgeBrush", "#047857", "#047857"},
         };
         for (const auto& row : rows) {
             QTest::addRow("%s light", row.key)
@@ -98,6 +128,30 @@ private slots:
         QCOMPARE(theme.Lookup(key), expected);
         QCOMPARE(theme.property(key.toLatin1().constData()).value<QColor>(), expected);
         QCOMPARE(theme.Lookup(key).alpha(), 255);
+    }
+
+    // The veils are see-through: only their alpha tells them apart.
+    void translucentKeys_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("bar button") << u"BarButtonBrush"_s << QColor::fromRgba(0x00FFFFFF);
+        QTest::newRow("bar button hovered")
+            << u"BarButtonHoverBrush"_s << QColor::fromRgba(0x1AFFFFFF);
+        QTest::newRow("bar button pressed")
+            << u"BarButtonPressedBrush"_s << QColor::fromRgba(0x33FFFFFF);
+        QTest::newRow("veil") << u"VeilBrush"_s << QColor::fromRgba(0x99000000);
+        QTest::newRow("table line") << u"TableLineBrush"_s << QColor::fromRgba(0x66808080);
+        QTest::newRow("table header") << u"TableHeaderBrush"_s << QColor::fromRgba(0x1A808080);
+    }
+    void translucentKeys() {
+        QFETCH(QString, key);
+        QFETCH(QColor, expected);
+        for (bool dark : {false, true}) {
+            UsePalette(dark);
+            QCOMPARE(Theme::Current().Lookup(key).rgba(), expected.rgba());
+            QCOMPARE(Theme::Current().property(key.toLatin1().constData()).value<QColor>().rgba(),
+                     expected.rgba());
+        }
     }
 
     void unknownKeyHasNoColour() {
@@ -165,6 +219,49 @@ private slots:
         QVERIFY(muted->property("lineCount").toInt() > 1);
         QCOMPARE(muted->property("color").value<QColor>(), QColor(0x5B6270));
         QCOMPARE(muted->property("font").value<QFont>().pixelSize(), 12);
+    }
+
+    // Server text goes into these; markup in it must show as it is.
+    void textsArePlainByDefault_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<int>("weight");
+        QTest::newRow("body") << u"body"_s << 15 << int(QFont::Normal);
+        QTest::newRow("title") << u"title"_s << 15 << int(QFont::DemiBold);
+        QTest::newRow("heading") << u"heading"_s << 20 << int(QFont::Bold);
+        QTest::newRow("muted") << u"muted"_s << 12 << int(QFont::Normal);
+        QTest::newRow("selectable") << u"selectable"_s << -1 << int(QFont::Normal);
+    }
+    void textsArePlainByDefault() {
+        QFETCH(QString, name);
+        QFETCH(int, pixelSize);
+        QFETCH(int, weight);
+        QQuickItem* text = Item(name.toLatin1().constData());
+        QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
+        QCOMPARE(text->property("wrapMode").toInt(),
+                 int(QTextOption::WrapAtWordBoundaryOrAnywhere));
+        const QFont font = text->property("font").value<QFont>();
+        QCOMPARE(font.pixelSize(), pixelSize);
+        QCOMPARE(int(font.weight()), weight);
+    }
+
+    void commandButtonFollowsItsCommand() {
+        CommandOwner owner;
+        QQmlComponent component(view_->engine());
+        component.setData("import Brenvik.Mobile\nCommandButton { text: \"Run\" }", QUrl());
+        std::unique_ptr<QQuickItem> button(
+            qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+                {{u"command"_s, QVariant::fromValue(owner.RunCommand())}})));
+        QVERIFY2(button, qPrintable(component.errorString()));
+        QVERIFY(button->isEnabled());
+        QVERIFY(QMetaObject::invokeMethod(button.get(), "clicked"));
+        QCOMPARE(owner.runs, 1);
+        owner.allowed = false;
+        owner.RunCommand()->EnabledChanged();
+        QVERIFY(!button->isEnabled());
+        owner.allowed = true;
+        owner.RunCommand()->EnabledChanged();
+        QVERIFY(button->isEnabled());
     }
 
     void plainListItemsSitEightApart() {

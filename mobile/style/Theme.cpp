@@ -1,4 +1,4 @@
-#include "app/Theme.h"
+#include "style/Theme.h"
 
 #include <QGuiApplication>
 #include <QJSEngine>
@@ -15,8 +15,8 @@ struct Entry {
     QRgb dark;
 };
 
-// In the order of Theme::Key; the last three are one colour in both variants.
-constexpr std::array<Entry, 9> Entries{{
+// In the order of Theme::Key; from PrimaryBrush on, one colour in both variants.
+constexpr std::array<Entry, 23> Entries{{
     {u"SurfaceBrush", 0xFFFFFFFF, 0xFF1F2430},
     {u"PageBackgroundBrush", 0xFFF4F5F7, 0xFF151922},
     {u"SecondaryTextBrush", 0xFF5B6270, 0xFF9CA3AF},
@@ -26,7 +26,28 @@ constexpr std::array<Entry, 9> Entries{{
     {u"PrimaryBrush", 0xFF4F46E5, 0xFF4F46E5},
     {u"PrimaryHoverBrush", 0xFF4338CA, 0xFF4338CA},
     {u"PrimaryPressedBrush", 0xFF3730A3, 0xFF3730A3},
+    // Text and marks on a filled shape: a button, a badge, the top bar, a selection.
+    {u"OnFillBrush", 0xFFFFFFFF, 0xFFFFFFFF},
+    // The top bar and the veils its buttons show under the pointer and while pressed.
+    {u"BarBrush", 0xFF111827, 0xFF111827},
+    {u"BarButtonBrush", 0x00FFFFFF, 0x00FFFFFF},
+    {u"BarButtonHoverBrush", 0x1AFFFFFF, 0x1AFFFFFF},
+    {u"BarButtonPressedBrush", 0x33FFFFFF, 0x33FFFFFF},
+    // The veil under the update prompt, and the update's blue button.
+    {u"VeilBrush", 0x99000000, 0x99000000},
+    {u"BlueButtonBrush", 0xFF1D4ED8, 0xFF1D4ED8},
+    {u"BlueButtonPressedBrush", 0xFF1E40AF, 0xFF1E40AF},
+    // The pin of the app's picture.
+    {u"MarkPinBrush", 0xFFF59E0B, 0xFFF59E0B},
+    // Grey over either background: the lines and the header row of document tables.
+    {u"TableLineBrush", 0x66808080, 0x66808080},
+    {u"TableHeaderBrush", 0x1A808080, 0x1A808080},
+    // Badges of fixed meaning: downvoted, marked, has a form.
+    {u"DownvotedBrush", 0xFFB91C1C, 0xFFB91C1C},
+    {u"MarkedBrush", 0xFF475569, 0xFF475569},
+    {u"FormBadgeBrush", 0xFF047857, 0xFF047857},
 }};
+static_assert(Entries.size() == std::size_t(Theme::Key::FormBadgeBrush) + 1);
 
 bool PaletteIsDark() {
     const QColor window = QGuiApplication::palette().color(QPalette::Window);

@@ -17,14 +17,14 @@ Control {
 
     background: Rectangle {
         color: badge.color
-        radius: 6
+        radius: Units.badgeRadius
     }
 
     contentItem: Text {
         text: badge.text
         textFormat: Text.PlainText
-        color: "#FFFFFF"
-        font.pixelSize: 11
+        color: Theme.OnFillBrush
+        font.pixelSize: Units.badgeFontSize
         font.weight: Font.DemiBold
         verticalAlignment: Text.AlignVCenter
     }

@@ -6,11 +6,11 @@ TextButton {
     id: control
 
     checkable: true
-    leftPadding: 12
-    rightPadding: 12
-    topPadding: 6
-    bottomPadding: 6
-    font.pixelSize: 13
+    leftPadding: Units.chipHorizontalPadding
+    rightPadding: Units.chipHorizontalPadding
+    topPadding: Units.chipVerticalPadding
+    bottomPadding: Units.chipVerticalPadding
+    font.pixelSize: Units.bodyFontSize
 
     background: ChipBackground {
         control: control

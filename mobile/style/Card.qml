@@ -5,10 +5,10 @@ import Brenvik.Mobile
 
 // A rounded panel on the surface colour.
 Pane {
-    padding: 14
+    padding: Units.cardPadding
 
     background: Rectangle {
         color: Theme.SurfaceBrush
-        radius: 12
+        radius: Units.cardRadius
     }
 }

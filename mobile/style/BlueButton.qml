@@ -6,11 +6,11 @@ import Brenvik.Mobile
 TextButton {
     id: blueButton
 
-    textColor: "#FFFFFF"
+    textColor: Theme.OnFillBrush
     font.weight: Font.DemiBold
     background: Rectangle {
         implicitWidth: 32
         implicitHeight: 32
-        color: blueButton.down ? "#1E40AF" : "#1D4ED8"
+        color: blueButton.down ? Theme.BlueButtonPressedBrush : Theme.BlueButtonBrush
     }
 }

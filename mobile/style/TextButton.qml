@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Universal
+import Brenvik.Mobile
 
 // A button whose caption is always plain text: a button's own label would render markup and
 // fetch images named in the text.
@@ -10,7 +11,7 @@ Button {
     // The caption colour; an icon glyph inside takes it too.
     property color textColor: !control.enabled ? control.Universal.baseLowColor
                                                : control.checked || control.highlighted
-                                                 ? "#FFFFFF" : control.Universal.baseHighColor
+                                                 ? Theme.OnFillBrush : control.Universal.baseHighColor
     property int textAlignment: Text.AlignHCenter
 
     contentItem: Text {

@@ -29,6 +29,20 @@ class Theme : public QObject {
     Q_PROPERTY(QColor PrimaryBrush READ PrimaryBrush CONSTANT FINAL)
     Q_PROPERTY(QColor PrimaryHoverBrush READ PrimaryHoverBrush CONSTANT FINAL)
     Q_PROPERTY(QColor PrimaryPressedBrush READ PrimaryPressedBrush CONSTANT FINAL)
+    Q_PROPERTY(QColor OnFillBrush READ OnFillBrush CONSTANT FINAL)
+    Q_PROPERTY(QColor BarBrush READ BarBrush CONSTANT FINAL)
+    Q_PROPERTY(QColor BarButtonBrush READ BarButtonBrush CONSTANT FINAL)
+    Q_PROPERTY(QColor BarButtonHoverBrush READ BarButtonHoverBrush CONSTANT FINAL)
+    Q_PROPERTY(QColor BarButtonPressedBrush READ BarButtonPressedBrush CONSTANT FINAL)
+    Q_PROPERTY(QColor VeilBrush READ VeilBrush CONSTANT FINAL)
+    Q_PROPERTY(QColor BlueButtonBrush READ BlueButtonBrush CONSTANT FINAL)
+    Q_PROPERTY(QColor BlueButtonPressedBrush READ BlueButtonPressedBrush CONSTANT FINAL)
+    Q_PROPERTY(QColor MarkPinBrush READ MarkPinBrush CONSTANT FINAL)
+    Q_PROPERTY(QColor TableLineBrush READ TableLineBrush CONSTANT FINAL)
+    Q_PROPERTY(QColor TableHeaderBrush READ TableHeaderBrush CONSTANT FINAL)
+    Q_PROPERTY(QColor DownvotedBrush READ DownvotedBrush CONSTANT FINAL)
+    Q_PROPERTY(QColor MarkedBrush READ MarkedBrush CONSTANT FINAL)
+    Q_PROPERTY(QColor FormBadgeBrush READ FormBadgeBrush CONSTANT FINAL)
 
 public:
     enum class Key {
@@ -41,6 +55,20 @@ public:
         PrimaryBrush,
         PrimaryHoverBrush,
         PrimaryPressedBrush,
+        OnFillBrush,
+        BarBrush,
+        BarButtonBrush,
+        BarButtonHoverBrush,
+        BarButtonPressedBrush,
+        VeilBrush,
+        BlueButtonBrush,
+        BlueButtonPressedBrush,
+        MarkPinBrush,
+        TableLineBrush,
+        TableHeaderBrush,
+        DownvotedBrush,
+        MarkedBrush,
+        FormBadgeBrush,
     };
 
     // The one instance of the process, made on first use and owned by the application object;
@@ -67,6 +95,20 @@ public:
     QColor PrimaryBrush() const { return Color(Key::PrimaryBrush); }
     QColor PrimaryHoverBrush() const { return Color(Key::PrimaryHoverBrush); }
     QColor PrimaryPressedBrush() const { return Color(Key::PrimaryPressedBrush); }
+    QColor OnFillBrush() const { return Color(Key::OnFillBrush); }
+    QColor BarBrush() const { return Color(Key::BarBrush); }
+    QColor BarButtonBrush() const { return Color(Key::BarButtonBrush); }
+    QColor BarButtonHoverBrush() const { return Color(Key::BarButtonHoverBrush); }
+    QColor BarButtonPressedBrush() const { return Color(Key::BarButtonPressedBrush); }
+    QColor VeilBrush() const { return Color(Key::VeilBrush); }
+    QColor BlueButtonBrush() const { return Color(Key::BlueButtonBrush); }
+    QColor BlueButtonPressedBrush() const { return Color(Key::BlueButtonPressedBrush); }
+    QColor MarkPinBrush() const { return Color(Key::MarkPinBrush); }
+    QColor TableLineBrush() const { return Color(Key::TableLineBrush); }
+    QColor TableHeaderBrush() const { return Color(Key::TableHeaderBrush); }
+    QColor DownvotedBrush() const { return Color(Key::DownvotedBrush); }
+    QColor MarkedBrush() const { return Color(Key::MarkedBrush); }
+    QColor FormBadgeBrush() const { return Color(Key::FormBadgeBrush); }
 
 signals:
     void VariantChanged();

@@ -1,12 +1,10 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Universal
-import Brenvik.Mobile
 
-// Secondary text: smaller, in the secondary colour, wrapping.
+// Text in the style's font and colour, wrapping; plain text, so markup in server text shows as
+// it is and names no image to fetch.
 Label {
-    color: Theme.SecondaryTextBrush
-    font.pixelSize: 12
     wrapMode: Text.Wrap
     textFormat: Text.PlainText
 }
