@@ -49,11 +49,6 @@ ShellViewModel::PagePointer MakePage(const Factory& factory, Args&&... args) {
 // anything unexpected has been reported already (OperationFailureText).
 const auto NoStatusLine = [](const QString&) {};
 
-constexpr char SearchPageClass[] = "Brenvik::SearchViewModel";
-constexpr char FeedPageClass[] = "Brenvik::FeedPageViewModel";
-constexpr char BrowsePageClass[] = "Brenvik::BrowsePageViewModel";
-constexpr char BrowseSecondaryProperty[] = "IsSecondary";
-
 } // namespace
 
 ShellViewModel::ShellViewModel(Environment environment, QObject* parent)
@@ -146,8 +141,8 @@ QString ShellViewModel::Title() const {
     return currentPage_ ? currentPage_->Title() : QStringLiteral("");
 }
 
-bool ShellViewModel::CurrentIs(const char* className) const {
-    return currentPage_ && currentPage_->inherits(className);
+bool ShellViewModel::Showing(const PagePointer& section) const {
+    return section && currentPage_ == section;
 }
 
 bool ShellViewModel::CanOpenAccount() const {
@@ -156,27 +151,28 @@ bool ShellViewModel::CanOpenAccount() const {
 
 bool ShellViewModel::IsTopLevelPage() const {
     return !isUpdateRequired_ &&
-           (IsSearchPage() || IsFeedPage() || CurrentIs(BrowsePageClass) || IsStartPage());
+           (IsSearchPage() || IsFeedPage() || IsBrowsePage() || IsAltBrowsePage() || IsStartPage());
 }
 
+// The connect page stands in for the search section until there is a connection.
 bool ShellViewModel::IsSearchPage() const {
-    return CurrentIs(SearchPageClass) || qobject_cast<ConnectPageViewModel*>(currentPage_.get());
+    return Showing(searchPage_) || qobject_cast<ConnectPageViewModel*>(currentPage_.get());
 }
 
 bool ShellViewModel::IsFeedPage() const {
-    return CurrentIs(FeedPageClass);
+    return Showing(feedPage_);
 }
 
 bool ShellViewModel::IsBrowsePage() const {
-    return CurrentIs(BrowsePageClass) && !currentPage_->property(BrowseSecondaryProperty).toBool();
+    return Showing(browsePage_);
 }
 
 bool ShellViewModel::IsAltBrowsePage() const {
-    return CurrentIs(BrowsePageClass) && currentPage_->property(BrowseSecondaryProperty).toBool();
+    return Showing(altBrowsePage_);
 }
 
 bool ShellViewModel::IsStartPage() const {
-    return qobject_cast<StartPageViewModel*>(currentPage_.get()) != nullptr;
+    return Showing(startPage_);
 }
 
 QCoro::Task<> ShellViewModel::OpenSavedConnectionAsync() {

@@ -36,9 +36,9 @@ class ConnectPageViewModel;
 //   BrowsePageViewModel(ShellViewModel* shell, std::shared_ptr<ApiClient> api, bool alternate)
 //   ConnectPageViewModel(ShellViewModel* shell, Ref<ConnectionProfile> savedProfile)
 // (each with an optional trailing QObject* parent). Pages navigate with NavigateTo and
-// NavigateRoot. The section flags read a page's class name and BrowsePageViewModel's
-// IsSecondary property, so the shell itself does not depend on the page classes; it makes them
-// through SectionPages (ShellPages.cpp holds the real ones).
+// NavigateRoot. The section flags compare the current page with the section pages the shell
+// holds, so the shell itself does not depend on the page classes; it makes them through
+// SectionPages (ShellPages.cpp holds the real ones).
 class ShellViewModel : public Brenvik::ObservableObject {
     Q_OBJECT
     QML_ELEMENT
@@ -207,7 +207,8 @@ private:
     // the shell went meanwhile.
     QCoro::Task<>
     WithConnectPageAsync(std::function<void(std::shared_ptr<ConnectPageViewModel>)> show);
-    bool CurrentIs(const char* className) const;
+    // Whether the current page is this section's cached page.
+    bool Showing(const PagePointer& section) const;
 
     HttpClient http_;
     UpdateChecker checker_;

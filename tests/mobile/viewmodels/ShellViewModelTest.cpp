@@ -44,6 +44,17 @@ void WriteText(const QString& path, const QByteArray& text) {
     file.write(text);
 }
 
+// A section tab's command and the flag that checks the tab.
+struct Section {
+    void (ShellViewModel::*show)();
+    bool (ShellViewModel::*shown)() const;
+};
+constexpr Section Sections[] = {{&ShellViewModel::ShowStart, &ShellViewModel::IsStartPage},
+                                {&ShellViewModel::ShowSearch, &ShellViewModel::IsSearchPage},
+                                {&ShellViewModel::ShowFeed, &ShellViewModel::IsFeedPage},
+                                {&ShellViewModel::ShowBrowse, &ShellViewModel::IsBrowsePage},
+                                {&ShellViewModel::ShowAltBrowse, &ShellViewModel::IsAltBrowsePage}};
+
 } // namespace
 
 class ShellViewModelTest : public QObject {
@@ -61,6 +72,8 @@ private slots:
     void savedProfile_opensConnection_andCachesSections();
     void sectionWithoutPages_staysPut();
     void realPages_sectionFlags();
+    void realPages_eachSectionRaisesOnlyItsFlag_data();
+    void realPages_eachSectionRaisesOnlyItsFlag();
     void openAccount_thenGoBack();
     void handleLink_data();
     void handleLink();
@@ -180,6 +193,41 @@ void ShellViewModelTest::realPages_sectionFlags() {
     QVERIFY(shell->IsFeedPage() && shell->IsTopLevelPage() && !shell->IsSearchPage());
     QVERIFY(!shell->IsBrowsePage() && !shell->IsAltBrowsePage() && !shell->IsStartPage());
     QTRY_VERIFY(fixture->ApiRequests() > 0); // the new pages load
+}
+
+void ShellViewModelTest::realPages_eachSectionRaisesOnlyItsFlag_data() {
+    QTest::addColumn<int>("section");
+    QTest::newRow("start") << 0;
+    QTest::newRow("search") << 1;
+    QTest::newRow("feed") << 2;
+    QTest::newRow("browse") << 3;
+    QTest::newRow("alternate browse") << 4;
+}
+
+void ShellViewModelTest::realPages_eachSectionRaisesOnlyItsFlag() {
+    QFETCH(int, section);
+    Testing::Await(ProfileStore::SaveAsync(fixture->PeerProfile()));
+    auto shell = fixture->MakeShellWith(ShellViewModel::RealSectionPages());
+    const auto flags = [&shell] {
+        QList<bool> raised;
+        for (const Section& each : Sections)
+            raised << (shell.get()->*each.shown)();
+        return raised;
+    };
+    QList<bool> only(std::size(Sections), false);
+    only[section] = true;
+
+    for (const Section& each : Sections)
+        (shell.get()->*each.show)();
+    (shell.get()->*Sections[section].show)();
+    QCOMPARE(flags(), only);
+    QVERIFY(shell->IsTopLevelPage());
+
+    shell->NavigateTo(MakeShared<Testing::SectionPage>(u"세부"_s));
+    QCOMPARE(flags(), QList<bool>(std::size(Sections), false));
+    QVERIFY(!shell->IsTopLevelPage());
+    shell->GoBack();
+    QCOMPARE(flags(), only);
 }
 
 void ShellViewModelTest::openAccount_thenGoBack() {
