@@ -2,9 +2,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Brenvik.Mobile
 
-// A button showing a glyph, and its caption beside it when it has one; the glyph takes the
-// caption's colour in every state and theme.
-TextButton {
+// A command button showing a glyph, and its caption beside it when it has one; the glyph takes
+// the caption's colour in every state and theme.
+CommandButton {
     id: control
 
     required property string glyph

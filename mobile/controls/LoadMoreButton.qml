@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import Brenvik.Mobile
 
 // Below a list page's rows while the server has more: appends the next page.
-TextButton {
+CommandButton {
     id: button
 
     required property ListPageViewModel page
@@ -14,6 +14,5 @@ TextButton {
     Layout.bottomMargin: 12
     text: ListPageTexts.LoadMoreLabel
     visible: button.page.HasMore
-    enabled: button.page.LoadMoreCommand.canExecute
-    onClicked: button.page.LoadMoreCommand.execute()
+    command: button.page.LoadMoreCommand
 }

@@ -47,23 +47,21 @@ Card {
                 onAccepted: card.applyCommand.execute()
             }
 
-            TextButton {
+            CommandButton {
                 id: apply
 
                 text: ListPageTexts.ApplyLocationLabel
-                font.pixelSize: 12
-                enabled: card.applyCommand.canExecute
-                onClicked: card.applyCommand.execute()
+                font.pixelSize: Units.smallFontSize
+                command: card.applyCommand
             }
         }
 
-        TextButton {
+        CommandButton {
             id: clear
 
             text: ListPageTexts.ClearLocationLabel
-            font.pixelSize: 12
-            enabled: card.clearCommand.canExecute
-            onClicked: card.clearCommand.execute()
+            font.pixelSize: Units.smallFontSize
+            command: card.clearCommand
         }
     }
 }

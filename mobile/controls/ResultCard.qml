@@ -21,12 +21,12 @@ AbstractButton {
     property alias metaName: metaLabel.objectName
     property alias accentName: accentLabel.objectName
 
-    implicitHeight: content.implicitHeight + 28
+    implicitHeight: content.implicitHeight + 2 * Units.cardPadding
     hoverEnabled: true
 
     background: Rectangle {
         color: Theme.SurfaceBrush
-        radius: 12
+        radius: Units.cardRadius
         border.width: 1
         border.color: card.down || card.hovered ? Theme.AccentBrush : Theme.SurfaceBrush
     }
@@ -35,9 +35,9 @@ AbstractButton {
     Column {
         id: content
 
-        x: 14
-        y: 14
-        width: card.width - 28
+        x: Units.cardPadding
+        y: Units.cardPadding
+        width: card.width - 2 * Units.cardPadding
         spacing: 4
 
         Flow {
@@ -47,15 +47,12 @@ AbstractButton {
             spacing: 6
         }
 
-        Label {
+        TitleText {
             id: titleLabel
 
             width: parent.width
             text: card.title
-            textFormat: Text.PlainText
-            font.pixelSize: 15
-            font.weight: Font.DemiBold
-            wrapMode: Text.Wrap
+            font.pixelSize: Units.cardTitleFontSize
         }
 
         MutedText {
@@ -73,16 +70,14 @@ AbstractButton {
             spacing: 4
         }
 
-        Label {
+        BodyText {
             id: accentLabel
 
             width: parent.width
             text: card.accent
-            textFormat: Text.PlainText
             color: card.accentColor
-            font.pixelSize: 12
+            font.pixelSize: Units.smallFontSize
             font.weight: card.accentBold ? Font.DemiBold : Font.Normal
-            wrapMode: Text.Wrap
             visible: card.hasAccent
         }
     }

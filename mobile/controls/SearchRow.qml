@@ -32,8 +32,7 @@ RowLayout {
         rightPadding: 10
         topPadding: 6
         bottomPadding: 6
-        enabled: row.page.RefreshCommand.canExecute
-        onClicked: row.page.RefreshCommand.execute()
+        command: row.page.RefreshCommand
 
         TextToolTip {
             objectName: "refreshTip"

@@ -31,7 +31,7 @@ ColumnLayout {
             objectName: "serverActionButton"
             visible: bar.serverAction !== null
             text: ListPageTexts.ServerActionLabel
-            font.pixelSize: 12
+            font.pixelSize: Units.smallFontSize
             enabled: bar.serverAction !== null && bar.serverAction.canExecute
             onClicked: bar.serverAction.execute()
         }

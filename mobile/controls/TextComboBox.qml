@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Universal
+import Brenvik.Mobile
 
 // A combo box whose choices and shown choice are plain text. Over a text array it chooses by
 // index, two-way: bind `currentIndex` to the view model's index and write `activated` back.
@@ -15,13 +16,10 @@ ComboBox {
         width: ListView.view ? ListView.view.width : implicitWidth
         highlighted: combo.highlightedIndex === choice.index
 
-        contentItem: Text {
+        contentItem: CaptionText {
             text: combo.textAt(choice.index)
             font: choice.font
             color: choice.Universal.foreground
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            verticalAlignment: Text.AlignVCenter
         }
     }
 }

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
-import QtQuick
 import QtQuick.Controls.Universal
+import Brenvik.Mobile
 
 // A one-line text box with a plain-text watermark while it is empty (the style's placeholder would
 // render markup). Two-way: bind `text` to the view model's text and write `textEdited` back.
@@ -9,7 +9,7 @@ TextField {
 
     property string watermark
 
-    Text {
+    CaptionText {
         objectName: "watermark"
         x: field.leftPadding
         y: field.topPadding
@@ -17,10 +17,8 @@ TextField {
         height: field.height - field.topPadding - field.bottomPadding
         visible: !field.length && !field.preeditText
         text: field.watermark
-        textFormat: Text.PlainText
         font: field.font
         color: field.placeholderTextColor
         verticalAlignment: field.verticalAlignment
-        elide: Text.ElideRight
     }
 }

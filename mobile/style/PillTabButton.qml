@@ -15,13 +15,10 @@ TabButton {
     bottomPadding: 0
     implicitHeight: Math.max(38, implicitContentHeight)
 
-    contentItem: Text {
+    contentItem: CaptionText {
         text: control.text
         font: control.font
-        textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
         color: control.checked ? control.Universal.foreground : control.Universal.baseMediumColor
     }
 }

@@ -14,13 +14,10 @@ RadioButton {
     font.pixelSize: Units.bodyFontSize
     indicator: null
 
-    contentItem: Text {
+    contentItem: CaptionText {
         text: control.text
         font: control.font
-        textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
         color: control.checked ? Theme.OnFillBrush : control.Universal.foreground
         opacity: control.enabled ? 1 : 0.2
     }

@@ -14,13 +14,10 @@ Button {
                                                  ? Theme.OnFillBrush : control.Universal.baseHighColor
     property int textAlignment: Text.AlignHCenter
 
-    contentItem: Text {
+    contentItem: CaptionText {
         text: control.text
         font: control.font
         color: control.textColor
-        textFormat: Text.PlainText
         horizontalAlignment: control.textAlignment
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
     }
 }

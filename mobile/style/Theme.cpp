@@ -42,9 +42,9 @@ constexpr std::array<Entry, 23> Entries{{
     // Grey over either background: the lines and the header row of document tables.
     {u"TableLineBrush", 0x66808080, 0x66808080},
     {u"TableHeaderBrush", 0x1A808080, 0x1A808080},
-    // Badges of fixed meaning: downvoted, marked, has a form.
+    // Badges of fixed colour: downvoted, neutral (a mark, a subtitle), has a form.
     {u"DownvotedBrush", 0xFFB91C1C, 0xFFB91C1C},
-    {u"MarkedBrush", 0xFF475569, 0xFF475569},
+    {u"NeutralBadgeBrush", 0xFF475569, 0xFF475569},
     {u"FormBadgeBrush", 0xFF047857, 0xFF047857},
 }};
 static_assert(Entries.size() == std::size_t(Theme::Key::FormBadgeBrush) + 1);

@@ -41,7 +41,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor TableLineBrush READ TableLineBrush CONSTANT FINAL)
     Q_PROPERTY(QColor TableHeaderBrush READ TableHeaderBrush CONSTANT FINAL)
     Q_PROPERTY(QColor DownvotedBrush READ DownvotedBrush CONSTANT FINAL)
-    Q_PROPERTY(QColor MarkedBrush READ MarkedBrush CONSTANT FINAL)
+    Q_PROPERTY(QColor NeutralBadgeBrush READ NeutralBadgeBrush CONSTANT FINAL)
     Q_PROPERTY(QColor FormBadgeBrush READ FormBadgeBrush CONSTANT FINAL)
 
 public:
@@ -67,7 +67,7 @@ public:
         TableLineBrush,
         TableHeaderBrush,
         DownvotedBrush,
-        MarkedBrush,
+        NeutralBadgeBrush,
         FormBadgeBrush,
     };
 
@@ -107,7 +107,7 @@ public:
     QColor TableLineBrush() const { return Color(Key::TableLineBrush); }
     QColor TableHeaderBrush() const { return Color(Key::TableHeaderBrush); }
     QColor DownvotedBrush() const { return Color(Key::DownvotedBrush); }
-    QColor MarkedBrush() const { return Color(Key::MarkedBrush); }
+    QColor NeutralBadgeBrush() const { return Color(Key::NeutralBadgeBrush); }
     QColor FormBadgeBrush() const { return Color(Key::FormBadgeBrush); }
 
 signals:

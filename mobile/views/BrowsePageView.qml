@@ -14,17 +14,13 @@ Item {
 
     // A switch between list and map: it does not toggle itself; `checked` follows the view
     // model's flag and a press only runs the command.
-    component ModeSwitch: TextButton {
-        required property Command command
-
+    component ModeSwitch: CommandButton {
         checkable: false
-        font.pixelSize: 12
+        font.pixelSize: Units.smallFontSize
         leftPadding: 10
         rightPadding: 10
         topPadding: 3
         bottomPadding: 3
-        enabled: command.canExecute
-        onClicked: command.execute()
     }
 
     // Two choices share a row's width equally.
@@ -41,12 +37,8 @@ Item {
         onActivated: index => screen.vm.SortIndex = index
     }
 
-    component SmallButton: TextButton {
-        required property Command command
-
-        font.pixelSize: 12
-        enabled: command.canExecute
-        onClicked: command.execute()
+    component SmallButton: CommandButton {
+        font.pixelSize: Units.smallFontSize
     }
 
     ColumnLayout {
@@ -261,7 +253,7 @@ Item {
                 anchors.fill: parent
                 anchors.bottomMargin: 12
                 visible: screen.vm.IsMapView
-                radius: 12
+                radius: Units.cardRadius
                 color: Theme.SurfaceBrush
 
                 MapWebView {
@@ -328,7 +320,7 @@ Item {
                         objectName: "subtitleBadge"
                         visible: card.row.HasSubtitle
                         text: card.row.Subtitle
-                        color: "#475569"
+                        color: Theme.NeutralBadgeBrush
                     }
 
                     Badge {
@@ -338,15 +330,12 @@ Item {
                         color: card.row.LevelBrush
                     }
 
-                    Text {
+                    MarkText {
                         objectName: "followedMark"
                         height: groupBadge.height
                         visible: card.row.IsFollowed
                         text: BrowsePageTexts.FollowedMark
-                        textFormat: Text.PlainText
-                        color: Theme.WarningBrush
-                        font.pixelSize: 14
-                        verticalAlignment: Text.AlignVCenter
+                        font.pixelSize: Units.mediumFontSize
                     }
 
                     details: MutedText {

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls.Universal
 import Brenvik.Mobile
 
 // The feed: search and filters over a paged list of item cards; a card opens its item page.
@@ -112,23 +111,20 @@ Item {
                 Badge {
                     objectName: "downvotedBadge"
                     text: FeedPageTexts.DownvotedBadge
-                    color: "#B91C1C"
+                    color: Theme.DownvotedBrush
                     visible: card.row.IsDownvoted
                 }
                 Badge {
                     objectName: "bodyBadge"
                     text: FeedPageTexts.BodyBadge
-                    color: "#4F46E5"
+                    color: Theme.PrimaryBrush
                     visible: card.row.HasBody
                 }
-                Text {
+                MarkText {
                     objectName: "upvotedMarker"
                     height: scoreBadge.height
                     text: FeedPageTexts.UpvotedMarker
-                    font.pixelSize: 14
-                    verticalAlignment: Text.AlignVCenter
-                    textFormat: Text.PlainText
-                    color: Theme.WarningBrush
+                    font.pixelSize: Units.mediumFontSize
                     visible: card.row.IsUpvoted
                 }
                 MutedText {
@@ -141,14 +137,11 @@ Item {
                     verticalAlignment: Text.AlignVCenter
                 }
 
-                details: Label {
+                details: TitleText {
                     objectName: "stats"
                     width: parent.width
                     text: card.row.StatsLine
-                    textFormat: Text.PlainText
-                    font.pixelSize: 12
-                    font.weight: Font.DemiBold
-                    wrapMode: Text.Wrap
+                    font.pixelSize: Units.smallFontSize
                     visible: card.row.HasStats
                 }
             }

@@ -248,7 +248,7 @@ ScrollView {
                         Badge {
                             objectName: "markedBadge"
                             text: ItemDetailTexts.MarkedBadge
-                            color: Theme.MarkedBrush
+                            color: Theme.NeutralBadgeBrush
                             visible: related.row.IsMarked
                         }
                     }

@@ -56,12 +56,12 @@ Item {
                         contentItem: Row {
                             spacing: 6
 
-                            Text {
+                            BodyText {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: termChip.text
                                 font: termChip.font
                                 color: termChip.textColor
-                                textFormat: Text.PlainText
+                                wrapMode: Text.NoWrap
                             }
 
                             Shape {
@@ -210,18 +210,15 @@ Item {
 
                 Badge {
                     objectName: "formBadge"
-                    color: "#047857"
+                    color: Theme.FormBadgeBrush
                     text: SearchViewTexts.FormBadge
                     visible: card.row.HasForm
                 }
 
-                Text {
+                MarkText {
                     objectName: "followedMark"
                     height: categoryBadge.height
                     text: SearchViewTexts.FollowedMark
-                    textFormat: Text.PlainText
-                    verticalAlignment: Text.AlignVCenter
-                    color: Theme.WarningBrush
                     visible: card.row.IsFollowed
                 }
             }

@@ -108,7 +108,7 @@ private slots:
             {"BlueButtonPressedBrush", "#1E40AF", "#1E40AF"},
             {"MarkPinBrush", "#F59E0B", "#F59E0B"},
             {"DownvotedBrush", "#B91C1C", "#B91C1C"},
-            {"MarkedBrush", "#475569", "#475569"},
+            {"NeutralBadgeBrush", "#475569", "#475569"},
             {"FormBadgeBrush", "#047857", "#047857"},
         };
         for (const auto& row : rows) {
