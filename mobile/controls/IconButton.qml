@@ -18,13 +18,12 @@ CommandButton {
             color: control.textColor
         }
 
-        Text {
+        CaptionText {
             anchors.verticalCenter: parent.verticalCenter
             visible: control.text.length > 0
             text: control.text
             font: control.font
             color: control.textColor
-            textFormat: Text.PlainText
         }
     }
 }

@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import QtQuick
 import QtQuick.Controls.Universal
 import Brenvik.Mobile
 
@@ -9,11 +8,9 @@ ToolTip {
 
     delay: Units.toolTipDelay
 
-    contentItem: Text {
+    contentItem: BodyText {
         text: tip.text
         font: tip.font
         color: tip.Universal.foreground
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
     }
 }

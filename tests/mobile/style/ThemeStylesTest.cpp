@@ -226,20 +226,24 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("pixelSize");
         QTest::addColumn<int>("weight");
-        QTest::newRow("body") << u"body"_s << 15 << int(QFont::Normal);
-        QTest::newRow("title") << u"title"_s << 15 << int(QFont::DemiBold);
-        QTest::newRow("heading") << u"heading"_s << 20 << int(QFont::Bold);
-        QTest::newRow("muted") << u"muted"_s << 12 << int(QFont::Normal);
-        QTest::newRow("selectable") << u"selectable"_s << -1 << int(QFont::Normal);
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("body") << u"body"_s << 15 << int(QFont::Normal) << true;
+        QTest::newRow("title") << u"title"_s << 15 << int(QFont::DemiBold) << true;
+        QTest::newRow("heading") << u"heading"_s << 20 << int(QFont::Bold) << true;
+        QTest::newRow("muted") << u"muted"_s << 12 << int(QFont::Normal) << true;
+        QTest::newRow("selectable") << u"selectable"_s << -1 << int(QFont::Normal) << true;
+        QTest::newRow("mark") << u"mark"_s << -1 << int(QFont::Normal) << false;
+        QTest::newRow("caption") << u"caption"_s << -1 << int(QFont::Normal) << false;
     }
     void textsArePlainByDefault() {
         QFETCH(QString, name);
         QFETCH(int, pixelSize);
         QFETCH(int, weight);
+        QFETCH(bool, wraps);
         QQuickItem* text = Item(name.toLatin1().constData());
         QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
         QCOMPARE(text->property("wrapMode").toInt(),
-                 int(QTextOption::WrapAtWordBoundaryOrAnywhere));
+                 int(wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap));
         const QFont font = text->property("font").value<QFont>();
         QCOMPARE(font.pixelSize(), pixelSize);
         QCOMPARE(int(font.weight()), weight);
