@@ -4,7 +4,7 @@ import Brenvik.Mobile
 
 // A section tab. It is not checkable itself: `checked` follows the section flag it is bound to,
 // and a press only runs the section's command.
-TextButton {
+CommandButton {
     font.weight: Font.DemiBold
     leftPadding: 8
     rightPadding: 8

@@ -144,21 +144,21 @@ Rectangle {
                 index: 0
                 text: MainViewTexts.StartTab
                 checked: root.vm.IsStartPage
-                onClicked: root.vm.ShowStartCommand.execute()
+                command: root.vm.ShowStartCommand
             }
             Tab {
                 objectName: "searchTab"
                 index: 1
                 text: MainViewTexts.SearchTab
                 checked: root.vm.IsSearchPage
-                onClicked: root.vm.ShowSearchCommand.execute()
+                command: root.vm.ShowSearchCommand
             }
             Tab {
                 objectName: "feedTab"
                 index: 2
                 text: MainViewTexts.FeedTab
                 checked: root.vm.IsFeedPage
-                onClicked: root.vm.ShowFeedCommand.execute()
+                command: root.vm.ShowFeedCommand
             }
             Tab {
                 objectName: "browseTab"
@@ -166,7 +166,7 @@ Rectangle {
                 text: MainViewTexts.BrowseTab
                 ToolTip.text: MainViewTexts.BrowseTip
                 checked: root.vm.IsBrowsePage
-                onClicked: root.vm.ShowBrowseCommand.execute()
+                command: root.vm.ShowBrowseCommand
             }
             Tab {
                 objectName: "altBrowseTab"
@@ -174,7 +174,7 @@ Rectangle {
                 text: MainViewTexts.AltBrowseTab
                 ToolTip.text: MainViewTexts.AltBrowseTip
                 checked: root.vm.IsAltBrowsePage
-                onClicked: root.vm.ShowAltBrowseCommand.execute()
+                command: root.vm.ShowAltBrowseCommand
             }
         }
 
