@@ -104,12 +104,14 @@ private slots:
     void locationCardOnlyForTheDistanceSort() {
         QFETCH(int, sortIndex);
         QVERIFY(screen->Show(BrowseContent(1)));
+        QVERIFY(screen->host->LaidOut());
         const qreal statusWithoutCard = screen->Item("statusText")->mapToScene({}).y();
         screen->page->setSortIndex(sortIndex);
         QVERIFY(screen->Settle(sortIndex == 0 ? 1 : 2));
         QCOMPARE(screen->Shown("locationCard"), sortIndex == 2);
         QCOMPARE(screen->Item("sortCombo")->property("currentIndex").toInt(), sortIndex);
         // Hidden, it takes no room in the layout.
+        QVERIFY(screen->host->LaidOut());
         QCOMPARE(screen->Item("statusText")->mapToScene({}).y() > statusWithoutCard + 1,
                  sortIndex == 2);
     }

@@ -113,10 +113,7 @@ public:
     bool Shown(const char* name) const { return host->Item(name)->isVisible(); }
     bool Checked(const char* name) const { return Item(name)->property("checked").toBool(); }
     void Click(const char* name) { host->Click(name); }
-    void ClickItem(QQuickItem* item) {
-        QTest::mouseClick(&host->Window(), Qt::LeftButton, {},
-                          item->mapToScene({item->width() / 2, item->height() / 2}).toPoint());
-    }
+    void ClickItem(QQuickItem* item) { host->Click(item); }
 
     // The app's theme, the Universal theme of the screen and the page colour behind it, as the
     // main view gives them.

@@ -297,6 +297,7 @@ private slots:
         QQuickItem* status = host_->Item("formStatus");
         QVERIFY(status->isVisible());
         QCOMPARE(status->property("text").toString(), EntityDetailViewModel::SavedText.toString());
+        QVERIFY(host_->LaidOut());
         QCOMPARE(status->mapToScene({}).y(), save->mapToScene({0, save->height() + 10}).y());
         QVERIFY(!host_->Shown("status"));
         QVERIFY(

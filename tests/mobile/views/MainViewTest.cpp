@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "mobile/viewmodels/ShellFixture.h"
 #include "mobile/views/Screenshots.h"
+#include "mobile/views/WindowInput.h"
 #include "style/Theme.h"
 #include "support/WebTestMain.h"
 #include "viewmodels/ExternalAddress.h"
@@ -68,11 +69,7 @@ private:
         return item;
     }
     bool Shown(const char* name) { return Item(name)->isVisible(); }
-    void Click(const char* name) {
-        QQuickItem* item = Item(name);
-        QTest::mouseClick(&Window(), Qt::LeftButton, {},
-                          item->mapToScene({item->width() / 2, item->height() / 2}).toPoint());
-    }
+    void Click(const char* name) { WindowInput::Click(Window(), Item(name)); }
     QColor Pixel(const char* name, QPointF at) {
         return Window().grabWindow().pixelColor(Item(name)->mapToScene(at).toPoint());
     }

@@ -3,6 +3,7 @@
 #include "app/ViewTemplates.h"
 #include "controls/linktext/LinkTextController.h"
 #include "mobile/views/Screenshots.h"
+#include "mobile/views/WindowInput.h"
 #include "viewmodels/QmlModule.h"
 
 #include <QGuiApplication>
@@ -75,9 +76,8 @@ public:
     }
     void Click(const char* name) { Click(Item(name)); }
     void Click(QQuickItem* item) { ClickAt(item, {item->width() / 2, item->height() / 2}); }
-    void ClickAt(QQuickItem* item, QPointF at) {
-        QTest::mouseClick(&window_, Qt::LeftButton, {}, item->mapToScene(at).toPoint());
-    }
+    void ClickAt(QQuickItem* item, QPointF at) { WindowInput::ClickAt(window_, item, at); }
+    [[nodiscard]] bool LaidOut() { return WindowInput::LaidOut(window_); }
     // A click on the middle of the first link that a link text block shows; its query, or a
     // null text when the block shows no link.
     QString ClickFirstLink(QQuickItem* block) {

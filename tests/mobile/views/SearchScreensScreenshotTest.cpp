@@ -2,6 +2,7 @@
 #include "mobile/viewmodels/ShellFixture.h"
 #include "mobile/views/Screenshots.h"
 #include "mobile/views/VisualTree.h"
+#include "mobile/views/WindowInput.h"
 #include "records/EntityDetail.h"
 #include "services/ProfileStore.h"
 #include "support/WebTestMain.h"
@@ -114,10 +115,7 @@ private:
             qFatal("the window shows no %s", name);
         return found.first();
     }
-    void Click(QQuickItem* item) {
-        QTest::mouseClick(&Window(), Qt::LeftButton, {},
-                          item->mapToScene({item->width() / 2, item->height() / 2}).toPoint());
-    }
+    void Click(QQuickItem* item) { WindowInput::Click(Window(), item); }
     // The card the result list shows for `row` now. The list reuses its delegates: one waiting in
     // its pool stays in the item tree, where a card of another row may be drawn.
     QQuickItem* CardOf(int row) {

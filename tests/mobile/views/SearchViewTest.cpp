@@ -50,10 +50,7 @@ private:
     bool Shown(const char* name) const { return host_->Item(name)->isVisible(); }
     QList<QQuickItem*> All(const char* name) const { return ItemsNamed(host_->Screen(), name); }
     bool Checked(QQuickItem* item) const { return item->property("checked").toBool(); }
-    void ClickItem(QQuickItem* item) {
-        QTest::mouseClick(&host_->Window(), Qt::LeftButton, {},
-                          item->mapToScene({item->width() / 2, item->height() / 2}).toPoint());
-    }
+    void ClickItem(QQuickItem* item) { host_->Click(item); }
     void Type(const char* keys) {
         for (const char* key = keys; *key; ++key)
             QTest::keyClick(&host_->Window(), *key);
