@@ -206,6 +206,7 @@ void ShellViewModelTest::realPages_eachSectionRaisesOnlyItsFlag_data() {
 
 void ShellViewModelTest::realPages_eachSectionRaisesOnlyItsFlag() {
     QFETCH(int, section);
+    const Section& chosen = Sections[section];
     Testing::Await(ProfileStore::SaveAsync(fixture->PeerProfile()));
     auto shell = fixture->MakeShellWith(ShellViewModel::RealSectionPages());
     const auto flags = [&shell] {
@@ -219,7 +220,7 @@ void ShellViewModelTest::realPages_eachSectionRaisesOnlyItsFlag() {
 
     for (const Section& each : Sections)
         (shell.get()->*each.show)();
-    (shell.get()->*Sections[section].show)();
+    (shell.get()->*chosen.show)();
     QCOMPARE(flags(), only);
     QVERIFY(shell->IsTopLevelPage());
 
