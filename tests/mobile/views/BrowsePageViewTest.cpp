@@ -189,7 +189,7 @@ private slots:
         screen->Click("tagPanelButton");
         QVERIFY(screen->page->IsFilterPanelOpen());
         QVERIFY(screen->Shown("tagPanel"));
-        QVERIFY(screen->NextFrame());
+        QVERIFY(screen->host->LaidOut());
         const QList<QQuickItem*> boxes = VisualTree::ItemsNamed(screen->host->Screen(), "tagBox");
         QCOMPARE(boxes.size(), 3);
         QCOMPARE(boxes[1]->property("text").toString(), u"나"_s);
@@ -304,7 +304,7 @@ private slots:
         content.Facets = BrowseFacets{.Topics = List<IdNamePair>(topics)};
         QVERIFY(screen->Show(std::move(content)));
         screen->Click("tagPanelButton");
-        QVERIFY(screen->NextFrame());
+        QVERIFY(screen->host->LaidOut());
         const qsizetype made = VisualTree::ItemsNamed(screen->host->Screen(), "tagBox").size();
         QVERIFY2(made > 0 && made < 100, qPrintable(QString::number(made)));
         QVERIFY(screen->Item("tagPanel")->height() < screen->host->Screen()->height() / 2);

@@ -14,7 +14,6 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -102,12 +101,6 @@ public:
         return targets;
     }
 
-    // Waits for the window's next frame, by which the layout has followed every change.
-    bool NextFrame() {
-        QSignalSpy swapped(&host->Window(), &QQuickWindow::frameSwapped);
-        host->Window().update();
-        return swapped.wait(5000);
-    }
 
     QQuickItem* Item(const char* name) const { return host->Item(name); }
     bool Shown(const char* name) const { return host->Item(name)->isVisible(); }
