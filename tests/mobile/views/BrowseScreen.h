@@ -101,7 +101,6 @@ public:
         return targets;
     }
 
-
     QQuickItem* Item(const char* name) const { return host->Item(name); }
     bool Shown(const char* name) const { return host->Item(name)->isVisible(); }
     bool Checked(const char* name) const { return Item(name)->property("checked").toBool(); }
